@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace kelvaro {
+
+// One settings key with typed values: what the program needs of the registry
+// (Windows) or the INI file (Linux). Reads tell a missing value from one stored
+// with another type.
+class SettingsStore
+{
+public:
+    enum class Read { Ok, Missing, WrongType };
+
+    virtual ~SettingsStore() = default;
+
+    virtual bool exists() const = 0;
+    virtual Read readInt(const QString& name, qint32& value) const = 0;
+    virtual Read readString(const QString& name, QString& value) const = 0;
+    // Each write creates the key when it is missing; false when it cannot be written.
+    virtual bool writeInt(const QString& name, qint32 value) = 0;
+    virtual bool writeString(const QString& name, const QString& value) = 0;
+    // Makes the written values durable; false when the key cannot be stored.
+    virtual bool flush() = 0;
+    // Deletes the whole key with all its values.
+    virtual void removeKey() = 0;
+};
+
+}  // namespace kelvaro

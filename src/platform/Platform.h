@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+namespace kelvaro {
+
+class SettingsStore;
+
+// Milliseconds from a steady clock as a 32-bit count that wraps like the system
+// tick count (after 49.7 days).
+class TickClock
+{
+public:
+    virtual ~TickClock() = default;
+    virtual quint32 now() const = 0;
+};
+
+// Wave playback. A missing or unplayable file gives the default sound; without
+// an audio device nothing is heard and nothing waits forever.
+class SoundPlayer
+{
+public:
+    virtual ~SoundPlayer() = default;
+    // Starting a sound without waiting cuts off the one still playing.
+    virtual void play(const QString& path, bool wait) = 0;
+};
+
+// The desktop's handlers for files and web addresses.
+class Shell
+{
+public:
+    virtual ~Shell() = default;
+    // Opens a file or a web address with the system's handler; no report when there is none.
+    virtual void open(const QString& fileOrUrl) = 0;
+    // Prints an HTML file on the default printer without questions; nothing happens without a printer.
+    virtual void printHtml(const QString& path) = 0;
+};
+
+class MonitorList
+{
+public:
+    virtual ~MonitorList() = default;
+    // The screens in the system's order, the primary one first, with their geometry.
+    virtual QList<QRect> monitors() const = 0;
+};
+
+// Modal questions, messages and file pickers: the real dialogs in the program,
+// scripted answers in tests.
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+    // True only for "Ja".
+    virtual bool askYesNo(const QString& question) = 0;
+    virtual void error(const QString& text) = 0;
+    virtual void information(const QString& title, const QString& text) = 0;
+    // An empty text when the operator cancels.
+    virtual QString openFileName(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter,
+                                 int& filterIndex) = 0;
+    virtual void printerSetup() = 0;
+};
+
+// The services handed to the windows at construction.
+struct Platform
+{
+    TickClock& clock;
+    SoundPlayer& sound;
+    SettingsStore& settings;
+    Shell& shell;
+    MonitorList& monitors;
+    Prompts& prompts;
+};
+
+}  // namespace kelvaro
