@@ -1,11 +1,32 @@
+#include "DesktopShell.h"
+#include "DialogPrompts.h"
+#include "IniSettingsStore.h"
+#include "ScreenMonitorList.h"
+#include "SystemTickClock.h"
+#include "TFDlgYesNo.h"
 #include "TFormMain.h"
+#include "WaveSoundPlayer.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    kelvaro::TFormMain window;
+    const kelvaro::ProgramPaths paths = kelvaro::ProgramPaths::forExecutable(QCoreApplication::applicationFilePath());
+    QApplication::setApplicationName(paths.title);
+
+    kelvaro::SystemTickClock clock;
+    kelvaro::WaveSoundPlayer sound;
+    kelvaro::IniSettingsStore settings(paths.title);
+    kelvaro::DesktopShell shell;
+    kelvaro::ScreenMonitorList monitors;
+    kelvaro::DialogPrompts prompts;
+    kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts };
+
+    kelvaro::TFormMain window(platform, paths);
+    kelvaro::TFDlgYesNo yesNo(paths.title, &window);
+    prompts.attach(&window, &yesNo);
+    window.setYesNoDialog(&yesNo);
     window.show();
     return app.exec();
 }

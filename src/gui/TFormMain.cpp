@@ -1,10 +1,189 @@
 #include "TFormMain.h"
 
+#include "BarrierArming.h"
+#include "ClockDisplay.h"
+#include "ColorButton.h"
+#include "GeneralCommands.h"
+#include "Led.h"
+#include "Look.h"
+#include "Penalties.h"
+#include "ResultsProtocol.h"
+#include "RunCommands.h"
+#include "SecondScreen.h"
+#include "ShortcutPrecedence.h"
+#include "SortGrid.h"
+#include "StarterListPanel.h"
+#include "layout/ColumnWidths.h"
+#include "settings/SettingsStore.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
 namespace kelvaro {
 
-TFormMain::TFormMain(QWidget* parent)
+TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* parent)
     : QMainWindow(parent)
+    , m_platform(platform)
+    , m_paths(paths)
+    , m_context { m_ui, m_settings, m_state, m_platform, m_paths }
 {
+    setObjectName(QStringLiteral("FormMain"));
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("FormMainClient"));
+    setCentralWidget(central);
+    setFont(sansSerifFont(11));
+    buildMainControls(this, m_ui);
+    // The panels live in the client area; the command menus stay on the window.
+    for (QFrame* panel : { m_ui.Panel1, m_ui.Panel2, m_ui.Panel3 })
+        panel->setParent(central);
+    setMinimumSize(MinimumWindowWidth - FrameWidth, MinimumWindowHeight - FrameHeight);
+    resize(800 - FrameWidth, 505 - FrameHeight);
+
+    m_clock = new ClockDisplay(m_context, this);
+    m_penalties = new Penalties(m_context, *m_clock, this);
+    m_barriers = new BarrierArming(m_context, this);
+    m_results = new ResultsProtocol(m_context, this);
+    m_starters = new StarterListPanel(m_context, this);
+    m_commands = new RunCommands(m_context, *m_clock, *m_penalties, *m_barriers, *m_results, this);
+    m_general = new GeneralCommands(m_context, this);
+    new ShortcutPrecedence(this);
+
+    connect(m_ui.TimerDate, &QTimer::timeout, this, &TFormMain::TimerDateTimer);
+    connect(m_ui.bBeenden, &QPushButton::clicked, this, &TFormMain::bExitClick);
+    connect(m_ui.Beenden1, &QAction::triggered, this, &TFormMain::bExitClick);
+
+    FormCreate();
+}
+
+TFormMain::~TFormMain()
+{
+    FormDestroy();
+}
+
+void TFormMain::FormCreate()
+{
+    setWindowTitle(m_paths.caption());
+    m_settings = Settings::defaults(m_paths.mediaFolder());
+
+    m_suppressWriteBack = true;
+    ReadSettings(m_platform.settings, m_settings);
+    applyReadSettings();
+    m_suppressWriteBack = false;
+
+    const int monitors = int(m_platform.monitors.monitors().size());
+    if (m_settings.Monitor > monitors - 1)
+        m_settings.Monitor = 0;
+    m_ui.bMon2->setEnabled(monitors > 1);
+
+    m_ui.Led1->setVisible(m_settings.Port1 != 0);
+    m_ui.Led2->setVisible(!m_ui.Led1->isHidden());
+    m_ui.bTimer->setVisible(m_settings.Timer > 0);
+    m_ui.cbEliminieren->setVisible(!m_ui.bTimer->isHidden());
+    m_clock->SetResolution(m_settings.Acc);
+    m_clock->ApplyColours();
+    m_state.CountdownActive = m_settings.Timer > 0;
+    m_clock->ShowTime(0);
+    TimerDateTimer();
+    m_ui.TimerDate->start();
+    m_results->UpdateProtocolButtons();
+    m_results->writeHeader();
+    m_ui.sbCLS->setToolTip(QStringLiteral("Protokoll löschen"));
+    m_ui.sbLoad->setToolTip(QStringLiteral("Protokoll öffnen"));
+    m_ui.bDB->setToolTip(QStringLiteral("Starterliste öffnen"));
+    FormResize();
+}
+
+void TFormMain::applyReadSettings()
+{
+    const Settings& s = m_settings;
+    resize(std::max(s.Width, MinimumWindowWidth) - FrameWidth, std::max(s.Height, MinimumWindowHeight) - FrameHeight);
+    if (s.Left && s.Top)
+        move(*s.Left, *s.Top);
+    m_ui.cbEliminieren->setChecked(s.Eli);
+    m_ui.eFText1->setText(s.Zeile1);
+    m_ui.eFText2->setText(s.Zeile2);
+}
+
+void TFormMain::captureWindowSettings()
+{
+    Settings& s = m_settings;
+    s.Left = pos().x();
+    s.Top = pos().y();
+    s.Width = width() + FrameWidth;
+    s.Height = height() + FrameHeight;
+    s.Eli = m_ui.cbEliminieren->isChecked();
+    s.Zeile1 = m_ui.eFText1->text();
+    s.Zeile2 = m_ui.eFText2->text();
+}
+
+void TFormMain::TimerDateTimer()
+{
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString text = locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral("   ")
+        + locale.toString(now.time(), QLocale::ShortFormat);
+    m_ui.PanelDate->setText(text);
+    if (SecondScreen* second = m_clock->secondScreen())
+        second->setBottomBand(m_state.ResultMessage.isEmpty() ? text : m_state.ResultMessage);
+}
+
+void TFormMain::bExitClick()
+{
+    close();
+}
+
+bool TFormMain::FormCloseQuery()
+{
+    if (m_ui.Clock->isActive() || m_ui.SortGrid1->rowCount() > 2)
+        return m_platform.prompts.askYesNo(QStringLiteral("Beenden?"));
+    return true;
+}
+
+void TFormMain::closeEvent(QCloseEvent* event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TFormMain::FormResize()
+{
+    layoutMainPanels(this, m_ui);
+    const QVector<int> widths = resultColumnWidths(m_ui.SortGrid1->clientWidth());
+    for (int col = 0; col < widths.size(); ++col)
+        m_ui.SortGrid1->setColumnWidth(col, widths[col]);
+    m_ui.Led1->move(m_ui.bSTART->x() + m_ui.bSTART->width() + 1, m_ui.Led1->y());
+    m_ui.Led2->move(m_ui.bSTOP->x() + m_ui.bSTOP->width() + 1, m_ui.Led2->y());
+    for (QLineEdit* field : { m_ui.ePferd, m_ui.editStartN, m_ui.eVerein })
+        field->resize(m_ui.Panel5->width() - field->x() - 4, field->height());
+}
+
+void TFormMain::FormDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    if (m_suppressWriteBack)
+        return;
+    captureWindowSettings();
+    if (!WriteSettings(m_platform.settings, m_settings))
+        m_platform.prompts.error(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden."));
 }
 
 }  // namespace kelvaro

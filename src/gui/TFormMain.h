@@ -1,14 +1,83 @@
 #pragma once
 
+#include "MainContext.h"
+
 #include <QMainWindow>
+
+#include <memory>
 
 namespace kelvaro {
 
+class BarrierArming;
+class ClockDisplay;
+class GeneralCommands;
+class Penalties;
+class ResultsProtocol;
+class RunCommands;
+class StarterListPanel;
+class TFDlgYesNo;
+
+// The operator's main window. Its creation prepares the program from the stored
+// settings; its destruction writes them back.
 class TFormMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TFormMain(QWidget* parent = nullptr);
+    TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // The yes/no dialog; created after the main window.
+    void setYesNoDialog(TFDlgYesNo* dialog) { m_yesNo = dialog; }
+
+    MainControls& controls() { return m_ui; }
+    Settings& settings() { return m_settings; }
+    RunState& runState() { return m_state; }
+    ClockDisplay& clock() { return *m_clock; }
+    RunCommands& commands() { return *m_commands; }
+    ResultsProtocol& results() { return *m_results; }
+
+    bool suppressWriteBack() const { return m_suppressWriteBack; }
+    void setSuppressWriteBack(bool on) { m_suppressWriteBack = on; }
+
+    void TimerDateTimer();
+    void bExitClick();
+    bool FormCloseQuery();
+    void FormResize();
+    // Writes the settings (unless suppressed); runs once, when the window goes.
+    void FormDestroy();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormCreate();
+    void applyReadSettings();
+    void captureWindowSettings();
+
+    Platform& m_platform;
+    ProgramPaths m_paths;
+    Settings m_settings;
+    RunState m_state;
+    MainControls m_ui;
+    MainContext m_context;
+    bool m_suppressWriteBack = false;
+    bool m_destroyed = false;
+    TFDlgYesNo* m_yesNo = nullptr;
+
+    ClockDisplay* m_clock = nullptr;
+    Penalties* m_penalties = nullptr;
+    BarrierArming* m_barriers = nullptr;
+    ResultsProtocol* m_results = nullptr;
+    StarterListPanel* m_starters = nullptr;
+    RunCommands* m_commands = nullptr;
+    GeneralCommands* m_general = nullptr;
 };
+
+// The window's outer size as stored, from its client size, and back: the stored
+// width and height count the frame as on Windows (800 × 505 outside holds a
+// client area of 792 × 471).
+inline constexpr int FrameWidth = 8;
+inline constexpr int FrameHeight = 34;
 
 }  // namespace kelvaro

@@ -1,0 +1,107 @@
+#include "RowSorting.h"
+
+#include "Comparisons.h"
+
+#include <optional>
+#include <vector>
+
+namespace kelvaro {
+
+namespace {
+
+// What a comparison needs of one cell, computed once per row.
+struct CellKey {
+    const QString* text = nullptr; // the cell; rows do not change while sorting
+    double number = 0; // numeric style: the value when isNumber
+    qsizetype length = 0; // custom style: the length CompareByLength uses
+    bool isNumber = false;
+};
+
+int compareKeys(SortStyle style, const CellKey& a, const CellKey& b)
+{
+    switch (style) {
+    case SortStyle::Numeric:
+        if (a.isNumber && b.isNumber)
+            return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+        break;
+    case SortStyle::Custom:
+        if (a.length != b.length)
+            return a.length < b.length ? -1 : 1;
+        break;
+    case SortStyle::Normal:
+        break;
+    }
+    return compareNormal(*a.text, *b.text);
+}
+
+// Bottom-up merge sort of positions; takes from the right run only when it
+// strictly comes first, which keeps equal rows in order.
+template <typename Compare> void mergeSort(std::vector<qsizetype>& order, Compare compare)
+{
+    const auto n = static_cast<qsizetype>(order.size());
+    std::vector<qsizetype> buffer(order.size());
+    for (qsizetype width = 1; width < n; width *= 2) {
+        for (qsizetype low = 0; low < n; low += 2 * width) {
+            const qsizetype middle = std::min(low + width, n);
+            const qsizetype high = std::min(low + 2 * width, n);
+            qsizetype i = low;
+            qsizetype j = middle;
+            qsizetype k = low;
+            while (i < middle && j < high)
+                buffer[k++] = compare(order[j], order[i]) < 0 ? order[j++] : order[i++];
+            while (i < middle)
+                buffer[k++] = order[i++];
+            while (j < high)
+                buffer[k++] = order[j++];
+        }
+        order.swap(buffer);
+    }
+}
+
+} // namespace
+
+void stableSortRows(QVector<QStringList>& rows, int column, bool descending)
+{
+    if (rows.size() < 2)
+        return;
+    const SortStyle style = sortStyleForColumn(column);
+    const QString missing; // the text of a cell that a short row lacks
+    const QVector<QStringList>& cells = rows;
+    std::vector<CellKey> keys(rows.size());
+    std::vector<qsizetype> order(rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        CellKey& key = keys[r];
+        const QStringList& row = cells[r];
+        key.text = column >= 0 && column < row.size() ? &row[column] : &missing;
+        if (style == SortStyle::Numeric) {
+            const std::optional<double> number = cellNumber(*key.text);
+            key.isNumber = number.has_value();
+            key.number = number.value_or(0);
+        } else if (style == SortStyle::Custom) {
+            key.length = cellLengthForSort(*key.text);
+        }
+        order[r] = r;
+    }
+    const int direction = descending ? -1 : 1;
+    mergeSort(
+        order, [&](qsizetype a, qsizetype b) { return direction * compareKeys(style, keys[a], keys[b]); });
+
+    // Move the rows into place along the cycles of the permutation; a position
+    // that has been filled is marked by pointing to itself.
+    for (qsizetype start = 0; start < rows.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        QStringList held = std::move(rows[start]);
+        qsizetype to = start;
+        while (order[to] != start) {
+            const qsizetype from = order[to];
+            rows[to] = std::move(rows[from]);
+            order[to] = to;
+            to = from;
+        }
+        rows[to] = std::move(held);
+        order[to] = to;
+    }
+}
+
+} // namespace kelvaro

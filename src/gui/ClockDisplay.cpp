@@ -1,0 +1,131 @@
+#include "ClockDisplay.h"
+
+#include "ClickPanel.h"
+#include "Look.h"
+#include "MainContext.h"
+#include "SecondScreen.h"
+#include "run/ClockReading.h"
+#include "run/TimePoints.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace kelvaro {
+
+ClockDisplay::ClockDisplay(MainContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+{
+    MainControls& ui = m_context.ui;
+    connect(ui.Clock, &QTimer::timeout, this, &ClockDisplay::ClockTimer);
+    connect(ui.PanelTimer, &ClickPanel::clicked, this, &ClockDisplay::PanelTimerClick);
+    m_activeColour = roleColour();
+    m_passiveColour = toQColor(m_context.settings.C1);
+}
+
+void ClockDisplay::attachSecondScreen(SecondScreen* screen)
+{
+    m_second = screen;
+}
+
+template<typename F>
+void ClockDisplay::forEachDisplay(F&& f)
+{
+    f(m_context.ui.display);
+    if (m_second)
+        f(m_second->timeDisplay());
+}
+
+QColor ClockDisplay::roleColour() const
+{
+    const Settings& s = m_context.settings;
+    switch (m_context.state.ActiveRole) {
+    case ColourRole::RoleDisplay:
+        return toQColor(s.C0);
+    case ColourRole::RolePassiv:
+        return toQColor(s.C1);
+    case ColourRole::RoleTimer:
+        return toQColor(s.C2);
+    case ColourRole::RoleZeit:
+        return toQColor(s.C3);
+    case ColourRole::RoleStraf:
+        return toQColor(s.C4);
+    }
+    return toQColor(s.C2);
+}
+
+void ClockDisplay::ClockTimer()
+{
+    ShowTime(tickDifference(m_context.platform.clock.now(), m_context.state.StartTick));
+}
+
+void ClockDisplay::ShowTime(qint32 elapsedMs)
+{
+    RunState& state = m_context.state;
+    const Settings& settings = m_context.settings;
+    ClockInput input;
+    input.elapsedMs = elapsedMs;
+    input.countdownActive = state.CountdownActive;
+    input.countdownRunning = state.CountdownActive && m_context.ui.Clock->isActive();
+    input.timer = settings.Timer;
+    input.elz = settings.ELZ;
+    input.activeRole = state.ActiveRole;
+    const ClockStep step = clockStep(input);
+
+    if (step.warning) {
+        PlaySoundFile(m_context, m_context.paths.warningSound());
+        state.ActiveRole = ColourRole::RoleStraf;
+        m_activeColour = toQColor(settings.C4);
+        forEachDisplay([this](TimeDisplay& d) { d.setActiveColour(m_activeColour); });
+    }
+    if (step.countdownOver) {
+        if (m_context.ui.cbEliminieren->isChecked()) {
+            ShowDigits(0, 0);
+            m_context.ui.mAbbruch->trigger();
+            return;
+        }
+        m_context.ui.mStart->trigger();
+    }
+    if (step.overtime) {
+        if (step.turnStraf) {
+            state.ActiveRole = ColourRole::RoleStraf;
+            ApplyColours();
+        }
+        m_context.ui.ePktSek->setText(
+            timePointsText(step.hundredths, settings.ELZ, settings.SekPachka, settings.PktSek));
+    }
+    ShowDigits(step.seconds, step.fraction);
+}
+
+void ClockDisplay::ShowDigits(qint32 seconds, qint32 hundredths)
+{
+    const DigitValues values = digitValues(seconds, hundredths);
+    forEachDisplay([&](TimeDisplay& d) { d.showDigits(values, m_activeColour, m_passiveColour); });
+}
+
+void ClockDisplay::ApplyColours()
+{
+    m_passiveColour = toQColor(m_context.settings.C1);
+    m_activeColour = roleColour();
+    const QColor display = toQColor(m_context.settings.C0);
+    forEachDisplay([&](TimeDisplay& d) { d.applyColours(m_activeColour, display); });
+}
+
+void ClockDisplay::SetResolution(int acc)
+{
+    forEachDisplay([acc](TimeDisplay& d) { d.setResolution(acc); });
+}
+
+void ClockDisplay::PushCompetitorToMonitor()
+{
+    if (!m_second)
+        return;
+    const MainControls& ui = m_context.ui;
+    m_second->setCompetitor(ui.editStartN->text(), ui.cbStartN->currentText() + QStringLiteral(". ") + ui.ePferd->text(),
+                            ui.eFText1->text(), ui.eFText2->text(), ui.eVerein->text());
+}
+
+}  // namespace kelvaro

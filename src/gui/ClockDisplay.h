@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+
+namespace kelvaro {
+
+struct MainContext;
+class SecondScreen;
+class TimeDisplay;
+
+// The clock: turns the run's ticks into the seven-segment reading on the main
+// window and on the second screen when one is attached, counts the countdown
+// down and acts when it runs out, switches the colours and the resolution.
+class ClockDisplay : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ClockDisplay(MainContext& context, QObject* parent = nullptr);
+
+    void attachSecondScreen(SecondScreen* screen);
+    SecondScreen* secondScreen() const { return m_second; }
+
+    // One tick of the clock timer: the reading of now − StartTick.
+    void ClockTimer();
+    // Shows the reading of an elapsed time in milliseconds; may warn, switch the
+    // colour, give START or ELIMINIEREN, and compute the time points.
+    void ShowTime(qint32 elapsedMs);
+    void ShowDigits(qint32 seconds, qint32 hundredths);
+    void ApplyColours();
+    void SetResolution(int acc);
+    void PushCompetitorToMonitor();
+
+signals:
+    // A click on the clock panel, its digits, comma or unit labels: TV mode.
+    void PanelTimerClick();
+
+private:
+    QColor roleColour() const;
+    template<typename F>
+    void forEachDisplay(F&& f);
+
+    MainContext& m_context;
+    SecondScreen* m_second = nullptr;
+    QColor m_activeColour;
+    QColor m_passiveColour;
+};
+
+}  // namespace kelvaro

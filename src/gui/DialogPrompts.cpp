@@ -1,0 +1,56 @@
+#include "DialogPrompts.h"
+
+#include "TFDlgYesNo.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+
+namespace kelvaro {
+
+void DialogPrompts::attach(QWidget* window, TFDlgYesNo* yesNo)
+{
+    m_window = window;
+    m_yesNo = yesNo;
+}
+
+bool DialogPrompts::askYesNo(const QString& question)
+{
+    return m_yesNo && m_yesNo->AskYesNo(question);
+}
+
+void DialogPrompts::error(const QString& text)
+{
+    QMessageBox::critical(m_window, QApplication::applicationName(), text);
+}
+
+void DialogPrompts::information(const QString& title, const QString& text)
+{
+    QMessageBox::information(m_window, title, text);
+}
+
+QString DialogPrompts::openFileName(const QString& title, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(m_window, title, folder, filter);
+}
+
+QString DialogPrompts::saveFileName(const QString& title, const QString& folder, const QString& filter,
+                                    int& filterIndex)
+{
+    const QStringList filters = filter.split(QStringLiteral(";;"));
+    QString selected = filters.value(filterIndex - 1);
+    const QString name = QFileDialog::getSaveFileName(m_window, title, folder, filter, &selected);
+    const int index = int(filters.indexOf(selected));
+    if (!name.isEmpty() && index >= 0)
+        filterIndex = index + 1;
+    return name;
+}
+
+void DialogPrompts::printerSetup()
+{
+    QPageSetupDialog dialog(&m_printer, m_window);
+    dialog.exec();
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,114 @@
+#include "IniSettingsStore.h"
+
+#include "text/NumberText.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QVariant>
+
+namespace kelvaro {
+
+namespace {
+
+// The text of a value as the file holds it. Values written in this run are still
+// typed in QSettings' cache; they are turned into the text that the file will
+// hold, so a value reads the same before and after the next start.
+std::optional<QString> plainText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toString();
+    default:
+        return std::nullopt; // a list ("a, b" unquoted), a byte array, an @Variant
+    }
+}
+
+} // namespace
+
+IniSettingsStore::IniSettingsStore(const QString& programTitle)
+    : IniSettingsStore(std::make_unique<QSettings>(
+        QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Software"), programTitle))
+{
+}
+
+std::unique_ptr<IniSettingsStore> IniSettingsStore::atFile(const QString& filePath)
+{
+    return std::unique_ptr<IniSettingsStore>(
+        new IniSettingsStore(std::make_unique<QSettings>(filePath, QSettings::IniFormat)));
+}
+
+IniSettingsStore::IniSettingsStore(std::unique_ptr<QSettings> settings)
+    : m_settings(std::move(settings))
+{
+    // Values written by this program never carry a fallback to other files.
+    m_settings->setFallbacksEnabled(false);
+}
+
+IniSettingsStore::~IniSettingsStore() = default;
+
+QString IniSettingsStore::fileName() const
+{
+    return m_settings->fileName();
+}
+
+bool IniSettingsStore::exists() const
+{
+    return QFile::exists(m_settings->fileName()) && !m_settings->allKeys().isEmpty();
+}
+
+SettingsStore::Read IniSettingsStore::readInt(const QString& name, qint32& value) const
+{
+    if (!m_settings->contains(name))
+        return Read::Missing;
+    const std::optional<QString> text = plainText(m_settings->value(name));
+    if (!text)
+        return Read::WrongType;
+    const std::optional<qint32> number = parseWholeNumber(*text);
+    if (!number)
+        return Read::WrongType;
+    value = *number;
+    return Read::Ok;
+}
+
+SettingsStore::Read IniSettingsStore::readString(const QString& name, QString& value) const
+{
+    if (!m_settings->contains(name))
+        return Read::Missing;
+    const std::optional<QString> text = plainText(m_settings->value(name));
+    if (!text)
+        return Read::WrongType;
+    value = *text;
+    return Read::Ok;
+}
+
+bool IniSettingsStore::writeInt(const QString& name, qint32 value)
+{
+    m_settings->setValue(name, value);
+    return m_settings->isWritable();
+}
+
+bool IniSettingsStore::writeString(const QString& name, const QString& value)
+{
+    m_settings->setValue(name, value);
+    return m_settings->isWritable();
+}
+
+bool IniSettingsStore::flush()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+void IniSettingsStore::removeKey()
+{
+    m_settings->clear();
+    m_settings->sync();
+    QFile::remove(m_settings->fileName());
+}
+
+} // namespace kelvaro

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "FakeTickClock.h"
+#include "Platform.h"
+#include "settings/SettingsStore.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QVariant>
+
+#include <deque>
+
+namespace kelvaro {
+
+class FakeSound : public SoundPlayer
+{
+public:
+    void play(const QString& path, bool wait) override
+    {
+        played << path;
+        waited << wait;
+    }
+    QStringList played;
+    QList<bool> waited;
+};
+
+// An in-memory settings key that keeps the type of each value and the order of writes.
+class MemorySettingsStore : public SettingsStore
+{
+public:
+    bool exists() const override { return m_exists; }
+    Read readInt(const QString& name, qint32& value) const override
+    {
+        if (!values.contains(name))
+            return Read::Missing;
+        const QVariant v = values.value(name);
+        if (v.typeId() != QMetaType::Int)
+            return Read::WrongType;
+        value = v.toInt();
+        return Read::Ok;
+    }
+    Read readString(const QString& name, QString& value) const override
+    {
+        if (!values.contains(name))
+            return Read::Missing;
+        const QVariant v = values.value(name);
+        if (v.typeId() != QMetaType::QString)
+            return Read::WrongType;
+        value = v.toString();
+        return Read::Ok;
+    }
+    bool writeInt(const QString& name, qint32 value) override
+    {
+        m_exists = true;
+        values.insert(name, value);
+        writeOrder << name;
+        return true;
+    }
+    bool writeString(const QString& name, const QString& value) override
+    {
+        m_exists = true;
+        values.insert(name, value);
+        writeOrder << name;
+        return true;
+    }
+    bool flush() override
+    {
+        ++flushes;
+        return true;
+    }
+    void removeKey() override
+    {
+        values.clear();
+        m_exists = false;
+    }
+    void setExists(bool exists) { m_exists = exists; }
+
+    QMap<QString, QVariant> values;
+    QStringList writeOrder;
+    int flushes = 0;
+
+private:
+    bool m_exists = false;
+};
+
+class FakeShell : public Shell
+{
+public:
+    void open(const QString& fileOrUrl) override { opened << fileOrUrl; }
+    void printHtml(const QString& path) override { printed << path; }
+    QStringList opened;
+    QStringList printed;
+};
+
+class FakeMonitors : public MonitorList
+{
+public:
+    QList<QRect> monitors() const override { return screens; }
+    QList<QRect> screens { QRect(0, 0, 1280, 800) };
+};
+
+// Answers questions and file pickers from queues; records everything asked and shown.
+class ScriptedPrompts : public Prompts
+{
+public:
+    bool askYesNo(const QString& question) override
+    {
+        questions << question;
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void error(const QString& text) override { errors << text; }
+    void information(const QString& title, const QString& text) override { infos << title + QLatin1Char('|') + text; }
+    QString openFileName(const QString&, const QString&, const QString&) override
+    {
+        ++openDialogs;
+        if (fileNames.empty())
+            return {};
+        const QString name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
+    QString saveFileName(const QString&, const QString&, const QString&, int&) override
+    {
+        ++saveDialogs;
+        if (fileNames.empty())
+            return {};
+        const QString name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
+    void printerSetup() override { ++printerSetups; }
+
+    std::deque<bool> answers;
+    std::deque<QString> fileNames;
+    QStringList questions;
+    QStringList errors;
+    QStringList infos;
+    int openDialogs = 0;
+    int saveDialogs = 0;
+    int printerSetups = 0;
+};
+
+// All fakes together, with the Platform that hands them to a window.
+struct FakePlatform
+{
+    FakeTickClock clock;
+    FakeSound sound;
+    MemorySettingsStore settings;
+    FakeShell shell;
+    FakeMonitors monitors;
+    ScriptedPrompts prompts;
+    Platform platform { clock, sound, settings, shell, monitors, prompts };
+};
+
+}  // namespace kelvaro

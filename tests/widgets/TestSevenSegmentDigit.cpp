@@ -1,0 +1,174 @@
+#include "SevenSegmentDigit.h"
+
+#include <QImage>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QtTest>
+
+using kelvaro::SevenSegmentDigit;
+
+namespace {
+
+const QColor On(255, 0, 0);
+const QColor Off(0, 0, 128);
+const QColor Background(0, 160, 0);
+
+// A point well inside each segment (a top, b upper right, c lower right,
+// d bottom, e lower left, f upper left, g middle) as a fraction of the size.
+// It holds at every size because thickness and margin scale with the height.
+const QPointF SegmentCentres[7] = {
+    { 0.50, 0.04 },
+    { 0.915, 0.27 },
+    { 0.915, 0.73 },
+    { 0.50, 0.96 },
+    { 0.085, 0.73 },
+    { 0.085, 0.27 },
+    { 0.50, 0.50 },
+};
+
+// Which segments are lit, as a string over a..g ("abcdef" for 0).
+QString litSegments(const QImage& image)
+{
+    QString lit;
+    for (int i = 0; i < 7; ++i) {
+        const QPoint p(
+            int(SegmentCentres[i].x() * image.width()), int(SegmentCentres[i].y() * image.height()));
+        const QColor c = image.pixelColor(p);
+        if (c == On)
+            lit += QChar('a' + i);
+        else if (c != Off)
+            return QStringLiteral("segment %1 neither on nor off: %2").arg(QChar('a' + i)).arg(c.name());
+    }
+    return lit;
+}
+
+void setColours(SevenSegmentDigit& digit)
+{
+    digit.setColorOn(On);
+    digit.setColorOff(Off);
+    digit.setColorBackground(Background);
+}
+
+} // namespace
+
+class TestSevenSegmentDigit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsFigure_data();
+    void showsFigure();
+    void drawsAlikeWhenDisabled();
+    void repaintsOnlyOnChange_data();
+    void repaintsOnlyOnChange();
+};
+
+void TestSevenSegmentDigit::showsFigure_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("lit");
+
+    const QString figures[10]
+        = { "abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg" };
+    for (const QSize size : { QSize(76, 150), QSize(400, 800) }) {
+        const QString at = QStringLiteral(" at %1x%2").arg(size.width()).arg(size.height());
+        for (int v = 0; v <= 9; ++v)
+            QTest::newRow(qPrintable(QString::number(v) + at)) << v << size << figures[v];
+        QTest::newRow(qPrintable("-1 shown as 0" + at)) << -1 << size << figures[0];
+        QTest::newRow(qPrintable("10 shown as 0" + at)) << 10 << size << figures[0];
+        QTest::newRow(qPrintable("34 shown as 0" + at)) << 34 << size << figures[0];
+    }
+}
+
+void TestSevenSegmentDigit::showsFigure()
+{
+    QFETCH(int, value);
+    QFETCH(QSize, size);
+    QFETCH(QString, lit);
+
+    SevenSegmentDigit digit;
+    digit.resize(size);
+    setColours(digit);
+    digit.setValue(value);
+    QCOMPARE(digit.value(), value);
+
+    const QImage image = digit.grab().toImage();
+    QCOMPARE(image.size(), size);
+    QCOMPARE(litSegments(image), lit);
+    // The background fills the margin around the figure.
+    QCOMPARE(image.pixelColor(0, 0), Background);
+    QCOMPARE(image.pixelColor(size.width() - 1, size.height() - 1), Background);
+}
+
+void TestSevenSegmentDigit::drawsAlikeWhenDisabled()
+{
+    SevenSegmentDigit digit;
+    digit.resize(76, 150);
+    setColours(digit);
+    digit.setValue(4);
+    const QImage enabled = digit.grab().toImage();
+    digit.setEnabled(false);
+    QCOMPARE(digit.grab().toImage(), enabled);
+}
+
+void TestSevenSegmentDigit::repaintsOnlyOnChange_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("changed");
+    QTest::addColumn<bool>("repaints");
+
+    QTest::newRow("value") << QByteArray("value") << QVariant(7) << true;
+    QTest::newRow("value outside 0..9 to another, both shown as 0")
+        << QByteArray("value") << QVariant(34) << false;
+    QTest::newRow("colorOn") << QByteArray("colorOn") << QVariant(QColor(Qt::yellow)) << true;
+    QTest::newRow("colorOff") << QByteArray("colorOff") << QVariant(QColor(Qt::darkGray)) << true;
+    QTest::newRow("colorBackground") << QByteArray("colorBackground") << QVariant(QColor(Qt::black)) << true;
+    QTest::newRow("segmentThickness") << QByteArray("segmentThickness") << QVariant(12) << true;
+    QTest::newRow("segmentSeparation") << QByteArray("segmentSeparation") << QVariant(3) << true;
+}
+
+void TestSevenSegmentDigit::repaintsOnlyOnChange()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, changed);
+    QFETCH(bool, repaints);
+
+    SevenSegmentDigit digit;
+    digit.resize(76, 150);
+    setColours(digit);
+    digit.setValue(QByteArray(QTest::currentDataTag()).contains("outside") ? 10 : 2);
+    digit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&digit));
+    QTRY_VERIFY(digit.paintCount() > 0);
+    QTest::qWait(20);
+
+    const QMetaProperty meta = digit.metaObject()->property(digit.metaObject()->indexOfProperty(property));
+    QSignalSpy notified(&digit, meta.notifySignal());
+
+    // Setting what is already there: no repaint, no notification.
+    int painted = digit.paintCount();
+    QVERIFY(digit.setProperty(property, digit.property(property)));
+    QTest::qWait(50);
+    QCOMPARE(digit.paintCount(), painted);
+    QCOMPARE(notified.count(), 0);
+
+    QVERIFY(digit.setProperty(property, changed));
+    QCOMPARE(digit.property(property), changed);
+    QCOMPARE(notified.count(), 1);
+    if (repaints) {
+        QTRY_COMPARE(digit.paintCount(), painted + 1);
+    } else {
+        QTest::qWait(50);
+        QCOMPARE(digit.paintCount(), painted);
+    }
+
+    // Setting the new value once more changes nothing again.
+    painted = digit.paintCount();
+    QVERIFY(digit.setProperty(property, changed));
+    QTest::qWait(50);
+    QCOMPARE(digit.paintCount(), painted);
+    QCOMPARE(notified.count(), 1);
+}
+
+QTEST_MAIN(TestSevenSegmentDigit)
+#include "TestSevenSegmentDigit.moc"
