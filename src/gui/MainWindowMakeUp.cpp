@@ -185,13 +185,17 @@ void buildTitleBar(QWidget* window, MainControls& ui)
 
 void buildClock(MainControls& ui)
 {
+    // The clock side keeps its size and place at every window size.
     ui.PanelLeft = panel(ui.Panel2, "PanelLeft", buttonFace());
+    ui.PanelLeft->setGeometry(0, 0, 432, 208);
     ui.PanelTimerOwner = panel(ui.PanelLeft, "PanelTimerOwner", buttonFace());
+    ui.PanelTimerOwner->setGeometry(0, 0, 433, 208);
     ui.PanelTimer = named(new ClickPanel(ui.PanelTimerOwner), "PanelTimer");
     setBackground(ui.PanelTimer, Qt::black);
     ui.PanelTimer->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     ui.PanelTimer->setLineWidth(5);
     ui.PanelTimer->setCursor(Qt::PointingHandCursor);
+    ui.PanelTimer->setGeometry(0, 0, 433, 182);
 
     QWidget* p = ui.PanelTimer;
     const QColor passive(0x40, 0x40, 0x40);
@@ -208,6 +212,7 @@ void buildClock(MainControls& ui)
     ui.display.lab100Left = [left](int acc) { return left->width() + acc * 37 - 184; };
 
     ui.Panel6 = panel(ui.PanelTimerOwner, "Panel6", buttonFace());
+    ui.Panel6->setGeometry(0, 182, 433, 26);
     const QFont f = arialFont(16, true);
     label(ui.Panel6, QStringLiteral("Titel:"), 3, 3, f);
     ui.eFText1 = edit(ui.Panel6, "eFText1", QRect(41, 0, 168, 25), f);
@@ -454,10 +459,6 @@ void layoutMainPanels(QWidget* window, MainControls& ui)
     ui.Panel1->setGeometry(0, 0, w, 33);
     ui.PanelDate->setGeometry(w - 224, 1, 222, 32);
     ui.Panel2->setGeometry(0, 33, w, 208);
-    ui.PanelLeft->setGeometry(0, 0, 432, 208);
-    ui.PanelTimerOwner->setGeometry(0, 0, 433, 208);
-    ui.PanelTimer->setGeometry(0, 0, 433, 182);
-    ui.Panel6->setGeometry(0, 182, 433, 26);
     ui.Panel5->setGeometry(432, 0, std::max(0, w - 432), 208);
     ui.Panel3->setGeometry(0, 241, w, std::max(0, h - 241));
     ui.Panel4->setGeometry(0, 0, w, 40);

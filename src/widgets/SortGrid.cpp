@@ -245,7 +245,10 @@ void SortGrid::setColumnWidth(int col, int width)
 
 int SortGrid::clientWidth() const
 {
-    return viewport()->width();
+    // From the grid's own width, so it is right before the viewport is laid out
+    // (a hidden window's resize reaches the viewport only when shown).
+    const QScrollBar* bar = verticalScrollBar();
+    return contentsRect().width() - (bar->isVisibleTo(this) ? bar->sizeHint().width() : 0);
 }
 
 QRect SortGrid::cellRect(int col, int row) const
