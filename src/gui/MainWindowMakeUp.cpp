@@ -353,10 +353,10 @@ void buildResultsArea(QWidget* window, MainControls& ui)
                                Qt::black, 19, QStringLiteral("F11"));
     ui.bAbbruch->setEnabled(false);
     ui.bEINTRAGEN = colourButton(p, "bEINTRAGEN", QStringLiteral("EINTRAGEN"), QRect(583, 3, 125, 36),
-                                 QColor(0, 0x80, 0xFF), Qt::white, 19, QStringLiteral("F12"));
+                                 buttonFace(), Qt::white, 19, QStringLiteral("F12"));
     ui.bEINTRAGEN->setEnabled(false);
-    ui.bRESET = colourButton(p, "bRESET", QStringLiteral("00:00"), QRect(715, 3, 74, 36), Qt::black, Qt::white, 24,
-                             QString());
+    ui.bRESET = colourButton(p, "bRESET", QStringLiteral("00:00"), QRect(715, 3, 74, 36), buttonFace(), Qt::white,
+                             24, QString());
     ui.bRESET->setEnabled(false);
 
     ui.SortGrid1 = named(new SortGrid(10, ui.Panel3), "SortGrid1");

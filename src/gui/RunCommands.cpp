@@ -187,6 +187,8 @@ void RunCommands::HF1Click(bool fromKey)
     setPenaltySecondsEnabled(halted);
     PlaySoundFile(m_context, m_context.settings.Sound1);
     setStopEnabled(!halted);
+    if (!halted)
+        ui.bSTOP->setFocus();  // STOPP is the command expected next
     state.Phase = halted ? RunPhase::Halted : RunPhase::Running;
 }
 
@@ -272,6 +274,8 @@ void RunCommands::bRESETClick()
     ui.editStartN->clear();
     ui.ePferd->clear();
     ui.eVerein->clear();
+    // The next competitor's number is what comes next.
+    ui.cbStartN->setFocus();
     setResetEnabled(false);
     if (ui.sb1p->isEnabled())
         ui.sb1p->click();
