@@ -151,6 +151,9 @@ void buildTitleBar(QWidget* window, MainControls& ui)
         b->setGeometry(place);
         b->setCursor(Qt::PointingHandCursor);
         b->setFocusPolicy(Qt::TabFocus);
+        // The underlined letter shows the window's command key (Alt+E, Alt+I, Alt+B);
+        // the button itself takes no key, or the two would block each other.
+        b->setShortcut(QKeySequence());
         return b;
     };
     ui.bCFG = button("bCFG", QStringLiteral("&Einstellungen"), QRect(4, 4, 120, 26));
@@ -361,6 +364,9 @@ void buildResultsArea(QWidget* window, MainControls& ui)
 
     ui.SortGrid1 = named(new SortGrid(10, ui.Panel3), "SortGrid1");
     ui.SortGrid1->setFont(sansSerifFont(16));
+    // A sunken border of 2 pixels: the default window's table is 788 pixels wide inside.
+    ui.SortGrid1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ui.SortGrid1->setLineWidth(2);
     ui.PopupMenu1 = named(new QMenu(window), "PopupMenu1");
     ui.Strokadelete = named(ui.PopupMenu1->addAction(QStringLiteral("Zeile entfernen")), "Strokadelete");
     ui.Copy1 = named(ui.PopupMenu1->addAction(QStringLiteral("Alles kopieren")), "Copy1");
