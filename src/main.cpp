@@ -12,7 +12,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const kelvaro::ProgramPaths paths = kelvaro::ProgramPaths::forExecutable(QCoreApplication::applicationFilePath());
+    const kelvaro::ProgramPaths paths
+        = kelvaro::ProgramPaths::forExecutable(QCoreApplication::applicationFilePath());
     QApplication::setApplicationName(paths.title);
 
     kelvaro::SystemTickClock clock;

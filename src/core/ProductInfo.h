@@ -19,4 +19,4 @@ inline QString makerAddressEnding()
     return address.mid(address.lastIndexOf(QLatin1Char('.')));
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

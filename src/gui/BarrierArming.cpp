@@ -43,4 +43,4 @@ void BarrierArming::LockSTOP1Click()
     SetBarrierArmed(Barrier::Stop, !isArmed(Barrier::Stop));
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

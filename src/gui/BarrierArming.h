@@ -11,8 +11,7 @@ enum class Barrier { Start, Stop };
 // The armed flags of the two light barriers and their LEDs: green while armed,
 // red while not. The commands of a run arm and disarm them; F2 and F3 or a click
 // on an LED toggle them.
-class BarrierArming : public QObject
-{
+class BarrierArming : public QObject {
     Q_OBJECT
 public:
     explicit BarrierArming(MainContext& context, QObject* parent = nullptr);
@@ -26,4 +25,4 @@ private:
     MainContext& m_context;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -68,4 +68,4 @@ void ClickLabel::paintEvent(QPaintEvent* event)
     painter.drawText(area, int(alignment()), text());
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

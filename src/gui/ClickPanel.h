@@ -6,8 +6,7 @@
 namespace kelvaro {
 
 // A panel that reports a click (press and release inside it with the left button).
-class ClickPanel : public QFrame
-{
+class ClickPanel : public QFrame {
     Q_OBJECT
 public:
     explicit ClickPanel(QWidget* parent = nullptr);
@@ -25,8 +24,7 @@ private:
 
 // A transparent label that reports a click; optionally drawn over a black copy
 // of itself set 2 pixels right and 1 pixel lower (the wordmark's shadow).
-class ClickLabel : public QLabel
-{
+class ClickLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
@@ -45,4 +43,4 @@ private:
     bool m_shadow = false;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

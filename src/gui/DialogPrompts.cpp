@@ -35,8 +35,8 @@ QString DialogPrompts::openFileName(const QString& title, const QString& folder,
     return QFileDialog::getOpenFileName(m_window, title, folder, filter);
 }
 
-QString DialogPrompts::saveFileName(const QString& title, const QString& folder, const QString& filter,
-                                    int& filterIndex)
+QString DialogPrompts::saveFileName(
+    const QString& title, const QString& folder, const QString& filter, int& filterIndex)
 {
     const QStringList filters = filter.split(QStringLiteral(";;"));
     QString selected = filters.value(filterIndex - 1);
@@ -53,4 +53,4 @@ void DialogPrompts::printerSetup()
     dialog.exec();
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

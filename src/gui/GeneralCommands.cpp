@@ -29,8 +29,8 @@ void GeneralCommands::bHelpClick()
 {
     const QString help = m_context.paths.helpFile();
     if (!QFileInfo::exists(help)) {
-        m_context.platform.prompts.error(
-            QStringLiteral("Die Hilfedatei \"%1\" wurde nicht gefunden.").arg(QFileInfo(help).absoluteFilePath()));
+        m_context.platform.prompts.error(QStringLiteral("Die Hilfedatei \"%1\" wurde nicht gefunden.")
+                                             .arg(QFileInfo(help).absoluteFilePath()));
         return;
     }
     m_context.platform.shell.open(help);
@@ -39,8 +39,7 @@ void GeneralCommands::bHelpClick()
 void GeneralCommands::sbInfoClick()
 {
     const QString address = QString::fromLatin1(MakerWebAddress);
-    m_context.platform.prompts.information(
-        QStringLiteral("Info"),
+    m_context.platform.prompts.information(QStringLiteral("Info"),
         QStringLiteral("%1 2.6\n\nZeitmessung für Wettbewerbe, die Lauf für Lauf gewertet werden: "
                        "Countdown, Uhr auf 1/100 s, Strafpunkte, Lichtschranken, zweiter Monitor "
                        "und Zeitenprotokoll.\n\nhttp://%2")
@@ -57,4 +56,4 @@ void GeneralCommands::ImageDEClick()
     m_context.platform.shell.open(QStringLiteral("http://") + QString::fromLatin1(MakerWebAddress));
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

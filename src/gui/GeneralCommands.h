@@ -7,8 +7,7 @@ namespace kelvaro {
 struct MainContext;
 
 // Help, the info box, the printer set-up and the wordmark's link.
-class GeneralCommands : public QObject
-{
+class GeneralCommands : public QObject {
     Q_OBJECT
 public:
     explicit GeneralCommands(MainContext& context, QObject* parent = nullptr);
@@ -22,4 +21,4 @@ private:
     MainContext& m_context;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -16,24 +16,26 @@ QFont font(const QStringList& families, int pixelSize, bool bold)
     return f;
 }
 
-}  // namespace
+} // namespace
 
 QFont arialFont(int pixelSize, bool bold)
 {
     return font({ QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica") },
-                pixelSize, bold);
+        pixelSize, bold);
 }
 
 QFont timesFont(int pixelSize, bool bold)
 {
-    return font({ QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("Times") },
-                pixelSize, bold);
+    return font(
+        { QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("Times") },
+        pixelSize, bold);
 }
 
 QFont sansSerifFont(int pixelSize, bool bold)
 {
-    return font({ QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial") },
-                pixelSize, bold);
+    return font(
+        { QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial") },
+        pixelSize, bold);
 }
 
 QColor buttonFace()
@@ -63,4 +65,4 @@ void setTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(p);
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

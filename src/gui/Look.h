@@ -30,4 +30,4 @@ QColor buttonShadow();
 void setBackground(QWidget* widget, const QColor& colour);
 void setTextColour(QWidget* widget, const QColor& colour);
 
-}  // namespace kelvaro
+} // namespace kelvaro

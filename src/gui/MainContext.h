@@ -10,8 +10,7 @@ namespace kelvaro {
 
 // What the main window's behaviours share: its controls, the settings, the run
 // state, the platform services and the program's paths.
-struct MainContext
-{
+struct MainContext {
     MainControls& ui;
     Settings& settings;
     RunState& state;
@@ -23,4 +22,4 @@ struct MainContext
 // times waiting, then once without waiting.
 void PlaySoundFile(MainContext& context, const QString& path, int count = 1);
 
-}  // namespace kelvaro
+} // namespace kelvaro

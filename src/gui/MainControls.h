@@ -28,8 +28,7 @@ class SortGrid;
 
 // The main window's named controls, timers and commands. Each carries its name
 // as objectName; the behaviours reach the controls through this record.
-struct MainControls
-{
+struct MainControls {
     // Panels.
     QFrame* Panel1 = nullptr;
     QFrame* Panel2 = nullptr;
@@ -45,7 +44,7 @@ struct MainControls
     QPushButton* bCFG = nullptr;
     QPushButton* bHelp = nullptr;
     QPushButton* bBeenden = nullptr;
-    QList<ClickLabel*> wordmark;  // the two coloured parts and the address ending
+    QList<ClickLabel*> wordmark; // the two coloured parts and the address ending
     QLabel* PanelDate = nullptr;
 
     // Clock and title lines.
@@ -118,8 +117,8 @@ struct MainControls
     QAction* Beenden1 = nullptr;
     QAction* mHilfe = nullptr;
     QAction* Monitor11 = nullptr;
-    QList<QAction*> penaltySeconds;  // N13, N14, N15: +6, +8, +10
-    QList<QAction*> obstacleFaults;  // N3..N10, N12 and N11..N91: +1 to +9, amount in data()
+    QList<QAction*> penaltySeconds; // N13, N14, N15: +6, +8, +10
+    QList<QAction*> obstacleFaults; // N3..N10, N12 and N11..N91: +1 to +9, amount in data()
 };
 
 // Builds the main window's panels, controls, timers and hidden command menus.
@@ -128,4 +127,4 @@ void buildMainControls(QWidget* window, MainControls& ui);
 // Places the aligned panels for the window's client size.
 void layoutMainPanels(QWidget* window, MainControls& ui);
 
-}  // namespace kelvaro
+} // namespace kelvaro

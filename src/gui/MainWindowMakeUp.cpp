@@ -5,8 +5,8 @@
 #include "Led.h"
 #include "Look.h"
 #include "MainControls.h"
-#include "ProductInfo.h"
 #include "OvalButton.h"
+#include "ProductInfo.h"
 #include "SevenSegmentDigit.h"
 #include "SortGrid.h"
 
@@ -27,8 +27,7 @@ namespace kelvaro {
 
 namespace {
 
-template<typename T>
-T* named(T* object, const char* name)
+template <typename T> T* named(T* object, const char* name)
 {
     object->setObjectName(QLatin1String(name));
     return object;
@@ -42,7 +41,7 @@ QFrame* panel(QWidget* parent, const char* name, const QColor& background)
 }
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top, const QFont& font,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto* l = new QLabel(text, parent);
     l->setFont(font);
@@ -66,7 +65,7 @@ QIcon themeIcon(QWidget* w, const char* theme, QStyle::StandardPixmap fallback)
 }
 
 QToolButton* pictureButton(QWidget* parent, const char* name, int left, int top, const QIcon& icon,
-                           const QString& hint, bool enabled, int width = 36)
+    const QString& hint, bool enabled, int width = 36)
 {
     auto* b = named(new QToolButton(parent), name);
     b->setGeometry(left, top, width, 36);
@@ -80,7 +79,7 @@ QToolButton* pictureButton(QWidget* parent, const char* name, int left, int top,
 }
 
 ColorButton* colourButton(QWidget* parent, const char* name, const QString& caption, const QRect& place,
-                          const QColor& face, const QColor& text, int fontSize, const QString& hint)
+    const QColor& face, const QColor& text, int fontSize, const QString& hint)
 {
     auto* b = named(new ColorButton(parent), name);
     b->setText(caption);
@@ -112,25 +111,26 @@ SevenSegmentDigit* digit(QWidget* parent, const char* name, int left, const QCol
     d->setColorBackground(Qt::black);
     d->setColorOff(Qt::black);
     d->setColorOn(on);
-    d->setEnabled(false);  // a click goes to the clock panel
+    d->setEnabled(false); // a click goes to the clock panel
     d->setAttribute(Qt::WA_TransparentForMouseEvents);
     return d;
 }
 
-QLabel* clockLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font)
+QLabel* clockLabel(
+    QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font)
 {
     auto* l = named(new QLabel(text, parent), name);
     l->setGeometry(place);
     l->setFont(font);
     l->setAlignment(Qt::AlignCenter);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click goes to the clock panel
+    l->setAttribute(Qt::WA_TransparentForMouseEvents); // a click goes to the clock panel
     l->setCursor(Qt::PointingHandCursor);
     setTextColour(l, Qt::yellow);
     return l;
 }
 
 QAction* command(QWidget* window, QMenu* menu, const char* name, const QString& caption,
-                 const QKeySequence& key, bool enabled = true)
+    const QKeySequence& key, bool enabled = true)
 {
     auto* a = named(new QAction(caption, window), name);
     if (!key.isEmpty())
@@ -138,7 +138,7 @@ QAction* command(QWidget* window, QMenu* menu, const char* name, const QString& 
     a->setShortcutContext(Qt::WindowShortcut);
     a->setEnabled(enabled);
     menu->addAction(a);
-    window->addAction(a);  // short-cuts work although the menu is never shown
+    window->addAction(a); // short-cuts work although the menu is never shown
     return a;
 }
 
@@ -172,9 +172,10 @@ void buildTitleBar(QWidget* window, MainControls& ui)
         ui.wordmark << l;
         return l;
     };
-    mark("ImageDE", QString::fromLatin1(ProductNameFirst), 260, 0, arialFont(27, true), QColor(0xFF, 0, 0), true);
+    mark("ImageDE", QString::fromLatin1(ProductNameFirst), 260, 0, arialFont(27, true), QColor(0xFF, 0, 0),
+        true);
     mark("ImageDE2", QString::fromLatin1(ProductNameSecond), 322, 0, arialFont(27, true), QColor(0, 0xA0, 0),
-         true);
+        true);
     mark("ImageDE3", makerAddressEnding(), 405, 8, arialFont(19, true), QColor(0x80, 0x80, 0x80), false);
 
     ui.PanelDate = named(new QLabel(QStringLiteral("00:00"), ui.Panel1), "PanelDate");
@@ -203,14 +204,15 @@ void buildClock(MainControls& ui)
     QWidget* p = ui.PanelTimer;
     const QColor passive(0x40, 0x40, 0x40);
     ui.display.digits = { digit(p, "Digit4", 7, passive), digit(p, "Digit5", 87, passive),
-                          digit(p, "Digit6", 167, Qt::yellow), digit(p, "Digit7", 268, Qt::yellow),
-                          digit(p, "Digit8", 348, Qt::yellow) };
-    ui.display.LabSec = clockLabel(p, "LabSec", QStringLiteral(","), QRect(244, 85, 25, 81), timesFont(75, true));
+        digit(p, "Digit6", 167, Qt::yellow), digit(p, "Digit7", 268, Qt::yellow),
+        digit(p, "Digit8", 348, Qt::yellow) };
+    ui.display.LabSec
+        = clockLabel(p, "LabSec", QStringLiteral(","), QRect(244, 85, 25, 81), timesFont(75, true));
     ui.display.LabSec->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    ui.display.Lab_sek = clockLabel(p, "Lab_sek", QStringLiteral("Sek."), QRect(64, 156, 40, 22),
-                                    arialFont(19, true));
-    ui.display.Lab_100 = clockLabel(p, "Lab_100", QStringLiteral("1/100"), QRect(321, 156, 49, 22),
-                                    arialFont(19, true));
+    ui.display.Lab_sek
+        = clockLabel(p, "Lab_sek", QStringLiteral("Sek."), QRect(64, 156, 40, 22), arialFont(19, true));
+    ui.display.Lab_100
+        = clockLabel(p, "Lab_100", QStringLiteral("1/100"), QRect(321, 156, 49, 22), arialFont(19, true));
     QFrame* left = ui.PanelLeft;
     ui.display.lab100Left = [left](int acc) { return left->width() + acc * 37 - 184; };
 
@@ -230,18 +232,18 @@ void buildCompetitorPanel(QWidget* window, MainControls& ui)
     QWidget* p = ui.Panel5;
     const QFont f = arialFont(16, true);
 
-    ui.sbInfo = pictureButton(p, "sbInfo", 4, 3, themeIcon(window, "help-about", QStyle::SP_MessageBoxInformation),
-                              QStringLiteral("Info"), true);
-    ui.bDB = pictureButton(p, "bDB", 69, 3, themeIcon(window, "document-open", QStyle::SP_DirOpenIcon), QString(),
-                           true);
-    ui.sb1m = pictureButton(p, "sb1m", 171, 3, themeIcon(window, "go-previous", QStyle::SP_ArrowLeft), QString(),
-                            false);
+    ui.sbInfo = pictureButton(p, "sbInfo", 4, 3,
+        themeIcon(window, "help-about", QStyle::SP_MessageBoxInformation), QStringLiteral("Info"), true);
+    ui.bDB = pictureButton(
+        p, "bDB", 69, 3, themeIcon(window, "document-open", QStyle::SP_DirOpenIcon), QString(), true);
+    ui.sb1m = pictureButton(
+        p, "sb1m", 171, 3, themeIcon(window, "go-previous", QStyle::SP_ArrowLeft), QString(), false);
     ui.LabelBase = named(new QLabel(QStringLiteral("0 von 0"), p), "LabelBase");
     ui.LabelBase->setGeometry(209, 12, 94, 16);
     ui.LabelBase->setFont(f);
     ui.LabelBase->setAlignment(Qt::AlignCenter);
-    ui.sb1p = pictureButton(p, "sb1p", 306, 3, themeIcon(window, "go-next", QStyle::SP_ArrowRight), QString(),
-                            false);
+    ui.sb1p = pictureButton(
+        p, "sb1p", 306, 3, themeIcon(window, "go-next", QStyle::SP_ArrowRight), QString(), false);
 
     // Labels are right-aligned: their right edge ends just before their field.
     const auto fieldLabel = [&](const QString& text, int left, int top) {
@@ -258,8 +260,8 @@ void buildCompetitorPanel(QWidget* window, MainControls& ui)
     ui.ePferd = edit(p, "ePferd", QRect(170, 42, 187, 25), f);
     fieldLabel(QStringLiteral("Ort:"), 141, 74);
     ui.editStartN = edit(p, "editStartN", QRect(170, 71, 187, 25), f);
-    ui.bTimer = colourButton(p, "bTimer", QStringLiteral("TIMER"), QRect(4, 74, 103, 38), Qt::yellow, Qt::black, 19,
-                             QStringLiteral("F4"));
+    ui.bTimer = colourButton(p, "bTimer", QStringLiteral("TIMER"), QRect(4, 74, 103, 38), Qt::yellow,
+        Qt::black, 19, QStringLiteral("F4"));
     fieldLabel(QStringLiteral("Teamer:"), 107, 104);
     ui.eVerein = edit(p, "eVerein", QRect(170, 100, 187, 25), f);
     ui.cbEliminieren = named(new QCheckBox(QStringLiteral("Eliminieren"), p), "cbEliminieren");
@@ -272,11 +274,11 @@ void buildCompetitorPanel(QWidget* window, MainControls& ui)
     ui.bHF->setFocusPolicy(Qt::NoFocus);
     ui.bHF->setEnabled(false);
     ui.bSTART = colourButton(p, "bSTART", QStringLiteral("START"), QRect(4, 135, 103, 38), QColor(0, 0x80, 0),
-                             Qt::white, 19, QStringLiteral("F5"));
+        Qt::white, 19, QStringLiteral("F5"));
     ui.bStrafsek6 = flatButton(p, "bStrafsek6", QStringLiteral("+6"), QRect(185, 135, 25, 19));
     ui.bStrafsek10 = flatButton(p, "bStrafsek10", QStringLiteral("+10"), QRect(210, 135, 32, 38));
-    ui.bSTOP = colourButton(p, "bSTOP", QStringLiteral("STOPP"), QRect(246, 135, 94, 38), buttonFace(), Qt::white,
-                            19, QStringLiteral("F9"));
+    ui.bSTOP = colourButton(p, "bSTOP", QStringLiteral("STOPP"), QRect(246, 135, 94, 38), buttonFace(),
+        Qt::white, 19, QStringLiteral("F9"));
     ui.bSTOP->setEnabled(false);
     ui.Led2 = named(new Led(p), "Led2");
     ui.Led2->setGeometry(341, 145, 16, 16);
@@ -304,15 +306,15 @@ void buildCompetitorPanel(QWidget* window, MainControls& ui)
     fieldLabel(QStringLiteral("Hind.:"), 250, 182);
     ui.cbPlus = named(new QComboBox(p), "cbPlus");
     ui.cbPlus->setGeometry(313, 177, 44, 30);
-    ui.cbPlus->addItems({ QStringLiteral("+1"), QStringLiteral("+2"), QStringLiteral("+3"), QStringLiteral("+4"),
-                          QStringLiteral("+5") });
+    ui.cbPlus->addItems({ QStringLiteral("+1"), QStringLiteral("+2"), QStringLiteral("+3"),
+        QStringLiteral("+4"), QStringLiteral("+5") });
     ui.cbPlus->setCurrentIndex(-1);
     ui.cbPlus->setPlaceholderText(QStringLiteral("0"));
     ui.cbPlus->setEnabled(false);
     ui.eHindPkt = edit(p, "eHindPkt", QRect(296, 177, 43, 30), arialFont(19, true));
     ui.eHindPkt->setText(QStringLiteral("0"));
     ui.eHindPkt->setEnabled(false);
-    ui.eHindPkt->raise();  // only the list's drop-down button shows beside the field
+    ui.eHindPkt->raise(); // only the list's drop-down button shows beside the field
 
     // Focus order of the panel.
     QWidget::setTabOrder(ui.cbStartN, ui.ePferd);
@@ -337,29 +339,30 @@ void buildResultsArea(QWidget* window, MainControls& ui)
         return themeIcon(window, theme, fallback);
     };
     ui.sbSave = pictureButton(p, "sbSave", 2, 3, icon("document-save-as", QStyle::SP_DialogSaveButton),
-                              QStringLiteral("Protokoll speichern als.."), false);
-    ui.sbLoad = pictureButton(p, "sbLoad", 41, 3, icon("document-open", QStyle::SP_DialogOpenButton), QString(),
-                              true);
+        QStringLiteral("Protokoll speichern als.."), false);
+    ui.sbLoad = pictureButton(
+        p, "sbLoad", 41, 3, icon("document-open", QStyle::SP_DialogOpenButton), QString(), true);
     ui.sbWord = pictureButton(p, "sbWord", 80, 3, icon("x-office-document", QStyle::SP_FileIcon),
-                              QStringLiteral("Datei in MS Word"), false);
-    ui.sbExcel = pictureButton(p, "sbExcel", 119, 3, icon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView),
-                               QStringLiteral("Datei in MS Excel"), false);
+        QStringLiteral("Datei in MS Word"), false);
+    ui.sbExcel
+        = pictureButton(p, "sbExcel", 119, 3, icon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView),
+            QStringLiteral("Datei in MS Excel"), false);
     ui.sbHTML = pictureButton(p, "sbHTML", 158, 3, icon("text-html", QStyle::SP_DriveNetIcon),
-                              QStringLiteral("Als Webseite"), false);
+        QStringLiteral("Als Webseite"), false);
     ui.sbPrint = pictureButton(p, "sbPrint", 197, 3, icon("document-print", QStyle::SP_ComputerIcon),
-                               QStringLiteral("Protokoll drucken"), false);
+        QStringLiteral("Protokoll drucken"), false);
     ui.sbCLS = pictureButton(p, "sbCLS", 236, 3, icon("edit-clear", QStyle::SP_TrashIcon), QString(), false);
     ui.bMon2 = pictureButton(p, "bMon2", 275, 3, icon("video-display", QStyle::SP_DesktopIcon),
-                             QStringLiteral("TV-Modus"), false, 38);
+        QStringLiteral("TV-Modus"), false, 38);
 
-    ui.bAbbruch = colourButton(p, "bAbbruch", QStringLiteral("ELIMINIEREN"), QRect(436, 3, 139, 36), buttonFace(),
-                               Qt::black, 19, QStringLiteral("F11"));
+    ui.bAbbruch = colourButton(p, "bAbbruch", QStringLiteral("ELIMINIEREN"), QRect(436, 3, 139, 36),
+        buttonFace(), Qt::black, 19, QStringLiteral("F11"));
     ui.bAbbruch->setEnabled(false);
     ui.bEINTRAGEN = colourButton(p, "bEINTRAGEN", QStringLiteral("EINTRAGEN"), QRect(583, 3, 125, 36),
-                                 buttonFace(), Qt::white, 19, QStringLiteral("F12"));
+        buttonFace(), Qt::white, 19, QStringLiteral("F12"));
     ui.bEINTRAGEN->setEnabled(false);
-    ui.bRESET = colourButton(p, "bRESET", QStringLiteral("00:00"), QRect(715, 3, 74, 36), buttonFace(), Qt::white,
-                             24, QString());
+    ui.bRESET = colourButton(
+        p, "bRESET", QStringLiteral("00:00"), QRect(715, 3, 74, 36), buttonFace(), Qt::white, 24, QString());
     ui.bRESET->setEnabled(false);
 
     ui.SortGrid1 = named(new SortGrid(10, ui.Panel3), "SortGrid1");
@@ -391,17 +394,17 @@ void buildCommandMenus(QWidget* window, MainControls& ui)
     ui.mStop = command(window, hide, "mStop", QStringLiteral("Sto&pp"), Qt::Key_F9, false);
     ui.mAbbruch = command(window, hide, "mAbbruch", QStringLiteral("Eliminieren"), Qt::Key_F11, false);
     ui.mEintragen = command(window, hide, "mEintragen", QStringLiteral("Eintragen"), Qt::Key_F12, false);
-    ui.EinstellunGen1 = command(window, hide, "EinstellunGen1", QStringLiteral("&Einstellungen"),
-                                Qt::ALT | Qt::Key_E);
+    ui.EinstellunGen1
+        = command(window, hide, "EinstellunGen1", QStringLiteral("&Einstellungen"), Qt::ALT | Qt::Key_E);
     ui.Hilfe1 = command(window, hide, "Hilfe1", QStringLiteral("H&ilfe"), Qt::ALT | Qt::Key_I);
     ui.Drucker1 = command(window, hide, "Drucker1", QStringLiteral("&Drucker"), Qt::ALT | Qt::Key_D);
     ui.Beenden1 = command(window, hide, "Beenden1", QStringLiteral("&Beenden"), Qt::ALT | Qt::Key_B);
     ui.mHilfe = command(window, hide, "mHilfe", QStringLiteral("Hilfe"), Qt::Key_F1);
-    ui.Monitor11 = command(window, hide, "Monitor11", QStringLiteral("Monitor1"), Qt::CTRL | Qt::ALT | Qt::Key_M);
+    ui.Monitor11
+        = command(window, hide, "Monitor11", QStringLiteral("Monitor1"), Qt::CTRL | Qt::ALT | Qt::Key_M);
     ui.Monitor11->setCheckable(true);
 
-    const struct
-    {
+    const struct {
         const char* name;
         int amount;
         Qt::Key key;
@@ -409,27 +412,26 @@ void buildCommandMenus(QWidget* window, MainControls& ui)
     for (const auto& s : seconds) {
         QAction* a = command(window, strafSek, s.name, QStringLiteral("+%1").arg(s.amount), s.key);
         a->setData(s.amount);
-        a->setAutoRepeat(false);  // a held key gives its penalty once
+        a->setAutoRepeat(false); // a held key gives its penalty once
         ui.penaltySeconds << a;
     }
 
     const char* digitNames[] = { "N3", "N4", "N5", "N6", "N7", "N8", "N9", "N10", "N12" };
     for (int amount = 1; amount <= 9; ++amount) {
         QAction* a = command(window, straf, digitNames[amount - 1], QStringLiteral("+%1").arg(amount),
-                             Qt::CTRL | Qt::Key(Qt::Key_0 + amount));
+            Qt::CTRL | Qt::Key(Qt::Key_0 + amount));
         a->setData(amount);
         ui.obstacleFaults << a;
     }
     // The numeric keypad's digits with NumLock off. Ctrl+5 is the digit key
     // itself and belongs to "+5" of the first menu already; a second action on
     // the same key would make it ambiguous, so N51 carries no key of its own.
-    const struct
-    {
+    const struct {
         const char* name;
         Qt::Key key;
-    } keypad[] = { { "N11", Qt::Key_End },   { "N21", Qt::Key_Down }, { "N31", Qt::Key_PageDown },
-                   { "N41", Qt::Key_Left },  { "N51", Qt::Key_unknown }, { "N61", Qt::Key_Right },
-                   { "N71", Qt::Key_Home },  { "N81", Qt::Key_Up },   { "N91", Qt::Key_PageUp } };
+    } keypad[] = { { "N11", Qt::Key_End }, { "N21", Qt::Key_Down }, { "N31", Qt::Key_PageDown },
+        { "N41", Qt::Key_Left }, { "N51", Qt::Key_unknown }, { "N61", Qt::Key_Right },
+        { "N71", Qt::Key_Home }, { "N81", Qt::Key_Up }, { "N91", Qt::Key_PageUp } };
     for (int amount = 1; amount <= 9; ++amount) {
         const auto& k = keypad[amount - 1];
         const QKeySequence key = k.key == Qt::Key_unknown ? QKeySequence() : QKeySequence(Qt::CTRL | k.key);
@@ -439,7 +441,7 @@ void buildCommandMenus(QWidget* window, MainControls& ui)
     }
 }
 
-}  // namespace
+} // namespace
 
 void buildMainControls(QWidget* window, MainControls& ui)
 {
@@ -471,4 +473,4 @@ void layoutMainPanels(QWidget* window, MainControls& ui)
     ui.SortGrid1->setGeometry(0, 40, w, std::max(0, h - 281));
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

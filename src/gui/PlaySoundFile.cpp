@@ -11,4 +11,4 @@ void PlaySoundFile(MainContext& context, const QString& path, int count)
     context.platform.sound.play(path, false);
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

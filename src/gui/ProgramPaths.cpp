@@ -14,7 +14,7 @@ QString besideExecutable(const QString& executable, const QString& extension)
     return info.dir().filePath(info.completeBaseName() + extension);
 }
 
-}  // namespace
+} // namespace
 
 ProgramPaths ProgramPaths::forExecutable(const QString& executablePath)
 {
@@ -39,4 +39,4 @@ QString ProgramPaths::wordTemplate() const
     return besideExecutable(executable, QStringLiteral(".doc"));
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -6,12 +6,11 @@ namespace kelvaro {
 
 // Where the program lives and what it is called. The program title is the
 // executable's file name without folder and extension.
-struct ProgramPaths
-{
-    QString title;          // "kelvaro"
-    QString executable;     // full path of the executable
-    QString programFolder;  // the executable's folder: 10.wav and the help page
-    QString dataFolder;     // the shared data folder: media/*.wav
+struct ProgramPaths {
+    QString title; // "kelvaro"
+    QString executable; // full path of the executable
+    QString programFolder; // the executable's folder: 10.wav and the help page
+    QString dataFolder; // the shared data folder: media/*.wav
 
     static ProgramPaths forExecutable(const QString& executablePath);
 
@@ -26,4 +25,4 @@ struct ProgramPaths
     QString caption() const { return title + QStringLiteral(" 2.6"); }
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -33,13 +33,13 @@ void enableCommand(ColorButton* button, QAction* action, bool on, const QColor& 
 const QColor Yellow(0xFF, 0xFF, 0);
 const QColor Green(0, 0x80, 0);
 const QColor Red(0xFF, 0, 0);
-const QColor Orange(0, 0x80, 0xFF);  // 0xFF8000 as a Windows colour value
+const QColor Orange(0, 0x80, 0xFF); // 0xFF8000 as a Windows colour value
 const QColor Black(0, 0, 0);
 
-}  // namespace
+} // namespace
 
-RunCommands::RunCommands(MainContext& context, ClockDisplay& clock, Penalties& penalties, BarrierArming& barriers,
-                         ResultsProtocol& results, QObject* parent)
+RunCommands::RunCommands(MainContext& context, ClockDisplay& clock, Penalties& penalties,
+    BarrierArming& barriers, ResultsProtocol& results, QObject* parent)
     : QObject(parent)
     , m_context(context)
     , m_clock(clock)
@@ -176,7 +176,7 @@ void RunCommands::HF1Click(bool fromKey)
         ui.bHF->setLatched(!ui.bHF->isLatched());
     const quint32 now = m_context.platform.clock.now();
     if (!ui.Clock->isActive()) {
-        state.StartTick += now - state.HaltTick;  // the halt does not count
+        state.StartTick += now - state.HaltTick; // the halt does not count
         ui.Clock->start();
     } else {
         state.HaltTick = now;
@@ -188,7 +188,7 @@ void RunCommands::HF1Click(bool fromKey)
     PlaySoundFile(m_context, m_context.settings.Sound1);
     setStopEnabled(!halted);
     if (!halted)
-        ui.bSTOP->setFocus();  // STOPP is the command expected next
+        ui.bSTOP->setFocus(); // STOPP is the command expected next
     state.Phase = halted ? RunPhase::Halted : RunPhase::Running;
 }
 
@@ -234,7 +234,7 @@ void RunCommands::bAbbruchClick()
     PlaySoundFile(m_context, m_context.settings.Sound2);
     mEintragenClick();
     if (state.Phase != RunPhase::Entered)
-        return;  // the entry failed and was reported; it can be given again
+        return; // the entry failed and was reported; it can be given again
     state.ResultMessage = QStringLiteral("ELIMINIERT");
     m_results.UpdateProtocolButtons();
     m_clock.PushCompetitorToMonitor();
@@ -246,7 +246,7 @@ void RunCommands::mEintragenClick()
     RunState& state = m_context.state;
     ui.Clock->stop();
     if (!m_results.AppendRun())
-        return;  // reported; the run stays and EINTRAGEN stays available
+        return; // reported; the run stays and EINTRAGEN stays available
     state.ResultMessage = m_results.selectedResultMessage();
     setAbbruchEnabled(false);
     m_penalties.setInputsEnabled(false);
@@ -289,4 +289,4 @@ void RunCommands::bRESETClick()
     state.Phase = RunPhase::Idle;
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

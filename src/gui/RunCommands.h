@@ -13,12 +13,11 @@ class ResultsProtocol;
 // The seven commands of a run — TIMER, START, halt/continue, STOPP,
 // ELIMINIEREN, EINTRAGEN and the reset — with the buttons, keys, colours,
 // focus and sounds of each phase.
-class RunCommands : public QObject
-{
+class RunCommands : public QObject {
     Q_OBJECT
 public:
     RunCommands(MainContext& context, ClockDisplay& clock, Penalties& penalties, BarrierArming& barriers,
-                ResultsProtocol& results, QObject* parent = nullptr);
+        ResultsProtocol& results, QObject* parent = nullptr);
 
     void bTimerClick();
     void mStartClick();
@@ -46,4 +45,4 @@ private:
     ResultsProtocol& m_results;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -34,4 +34,4 @@ bool ShortcutPrecedence::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

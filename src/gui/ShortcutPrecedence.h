@@ -8,8 +8,7 @@ namespace kelvaro {
 
 // Gives the window's enabled command keys precedence over the focused field:
 // Ctrl+Left in a text field gives "+4" instead of moving the caret.
-class ShortcutPrecedence : public QObject
-{
+class ShortcutPrecedence : public QObject {
     Q_OBJECT
 public:
     explicit ShortcutPrecedence(QWidget* window);
@@ -21,4 +20,4 @@ private:
     QWidget* m_window;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

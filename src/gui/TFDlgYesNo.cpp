@@ -7,7 +7,8 @@
 namespace kelvaro {
 
 TFDlgYesNo::TFDlgYesNo(const QString& programTitle, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FDlgYesNo"));
     setWindowTitle(programTitle);
@@ -46,4 +47,4 @@ bool TFDlgYesNo::AskYesNo(const QString& question)
     return exec() == QDialog::Accepted;
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -8,8 +8,7 @@ class QPushButton;
 namespace kelvaro {
 
 // The yes/no confirmation dialog, created once and reused for every question.
-class TFDlgYesNo : public QDialog
-{
+class TFDlgYesNo : public QDialog {
     Q_OBJECT
 public:
     TFDlgYesNo(const QString& programTitle, QWidget* parent = nullptr);
@@ -26,4 +25,4 @@ private:
     QPushButton* m_cancel;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -100,12 +100,14 @@ void TFormMain::FormCreate()
     m_ui.sbLoad->setToolTip(QStringLiteral("Protokoll öffnen"));
     m_ui.bDB->setToolTip(QStringLiteral("Starterliste öffnen"));
     FormResize();
+    m_ui.cbStartN->setFocus(); // the panel's focus order begins with the start number
 }
 
 void TFormMain::applyReadSettings()
 {
     const Settings& s = m_settings;
-    resize(std::max(s.Width, MinimumWindowWidth) - FrameWidth, std::max(s.Height, MinimumWindowHeight) - FrameHeight);
+    resize(std::max(s.Width, MinimumWindowWidth) - FrameWidth,
+        std::max(s.Height, MinimumWindowHeight) - FrameHeight);
     if (s.Left && s.Top)
         move(*s.Left, *s.Top);
     m_ui.cbEliminieren->setChecked(s.Eli);
@@ -186,4 +188,4 @@ void TFormMain::FormDestroy()
         m_platform.prompts.error(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden."));
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -19,8 +19,7 @@ class TFDlgYesNo;
 
 // The operator's main window. Its creation prepares the program from the stored
 // settings; its destruction writes them back.
-class TFormMain : public QMainWindow
-{
+class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
     TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* parent = nullptr);
@@ -80,4 +79,4 @@ private:
 inline constexpr int FrameWidth = 8;
 inline constexpr int FrameHeight = 34;
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -10,8 +10,7 @@ class SettingsStore;
 
 // Milliseconds from a steady clock as a 32-bit count that wraps like the system
 // tick count (after 49.7 days).
-class TickClock
-{
+class TickClock {
 public:
     virtual ~TickClock() = default;
     virtual quint32 now() const = 0;
@@ -19,8 +18,7 @@ public:
 
 // Wave playback. A missing or unplayable file gives the default sound; without
 // an audio device nothing is heard and nothing waits forever.
-class SoundPlayer
-{
+class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
     // Starting a sound without waiting cuts off the one still playing.
@@ -28,8 +26,7 @@ public:
 };
 
 // The desktop's handlers for files and web addresses.
-class Shell
-{
+class Shell {
 public:
     virtual ~Shell() = default;
     // Opens a file or a web address with the system's handler; no report when there is none.
@@ -38,8 +35,7 @@ public:
     virtual void printHtml(const QString& path) = 0;
 };
 
-class MonitorList
-{
+class MonitorList {
 public:
     virtual ~MonitorList() = default;
     // The screens in the system's order, the primary one first, with their geometry.
@@ -48,8 +44,7 @@ public:
 
 // Modal questions, messages and file pickers: the real dialogs in the program,
 // scripted answers in tests.
-class Prompts
-{
+class Prompts {
 public:
     virtual ~Prompts() = default;
     // True only for "Ja".
@@ -58,14 +53,14 @@ public:
     virtual void information(const QString& title, const QString& text) = 0;
     // An empty text when the operator cancels.
     virtual QString openFileName(const QString& title, const QString& folder, const QString& filter) = 0;
-    virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter,
-                                 int& filterIndex) = 0;
+    virtual QString saveFileName(
+        const QString& title, const QString& folder, const QString& filter, int& filterIndex)
+        = 0;
     virtual void printerSetup() = 0;
 };
 
 // The services handed to the windows at construction.
-struct Platform
-{
+struct Platform {
     TickClock& clock;
     SoundPlayer& sound;
     SettingsStore& settings;
@@ -74,4 +69,4 @@ struct Platform
     Prompts& prompts;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

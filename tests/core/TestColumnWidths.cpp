@@ -4,8 +4,7 @@
 
 using namespace kelvaro;
 
-class TestColumnWidths : public QObject
-{
+class TestColumnWidths : public QObject {
     Q_OBJECT
 private slots:
     void widths_data()

@@ -4,8 +4,7 @@
 
 using namespace kelvaro;
 
-class TestNumberText : public QObject
-{
+class TestNumberText : public QObject {
     Q_OBJECT
 private slots:
     void general_data()

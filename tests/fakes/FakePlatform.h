@@ -12,8 +12,7 @@
 
 namespace kelvaro {
 
-class FakeSound : public SoundPlayer
-{
+class FakeSound : public SoundPlayer {
 public:
     void play(const QString& path, bool wait) override
     {
@@ -25,8 +24,7 @@ public:
 };
 
 // An in-memory settings key that keeps the type of each value and the order of writes.
-class MemorySettingsStore : public SettingsStore
-{
+class MemorySettingsStore : public SettingsStore {
 public:
     bool exists() const override { return m_exists; }
     Read readInt(const QString& name, qint32& value) const override
@@ -83,8 +81,7 @@ private:
     bool m_exists = false;
 };
 
-class FakeShell : public Shell
-{
+class FakeShell : public Shell {
 public:
     void open(const QString& fileOrUrl) override { opened << fileOrUrl; }
     void printHtml(const QString& path) override { printed << path; }
@@ -92,16 +89,14 @@ public:
     QStringList printed;
 };
 
-class FakeMonitors : public MonitorList
-{
+class FakeMonitors : public MonitorList {
 public:
     QList<QRect> monitors() const override { return screens; }
     QList<QRect> screens { QRect(0, 0, 1280, 800) };
 };
 
 // Answers questions and file pickers from queues; records everything asked and shown.
-class ScriptedPrompts : public Prompts
-{
+class ScriptedPrompts : public Prompts {
 public:
     bool askYesNo(const QString& question) override
     {
@@ -113,7 +108,10 @@ public:
         return answer;
     }
     void error(const QString& text) override { errors << text; }
-    void information(const QString& title, const QString& text) override { infos << title + QLatin1Char('|') + text; }
+    void information(const QString& title, const QString& text) override
+    {
+        infos << title + QLatin1Char('|') + text;
+    }
     QString openFileName(const QString&, const QString&, const QString&) override
     {
         ++openDialogs;
@@ -145,8 +143,7 @@ public:
 };
 
 // All fakes together, with the Platform that hands them to a window.
-struct FakePlatform
-{
+struct FakePlatform {
     FakeTickClock clock;
     FakeSound sound;
     MemorySettingsStore settings;
@@ -156,4 +153,4 @@ struct FakePlatform
     Platform platform { clock, sound, settings, shell, monitors, prompts };
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

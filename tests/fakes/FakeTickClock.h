@@ -5,8 +5,7 @@
 namespace kelvaro {
 
 // A clock that moves only when the test says so.
-class FakeTickClock : public TickClock
-{
+class FakeTickClock : public TickClock {
 public:
     quint32 now() const override { return m_now; }
     void set(quint32 ms) { m_now = ms; }
@@ -16,4 +15,4 @@ private:
     quint32 m_now = 1000000;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -6,16 +6,15 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
 namespace kelvaro {
 
 // The real main window on fake services, in a program folder of its own.
-class MainWindowFixture
-{
+class MainWindowFixture {
 public:
     MainWindowFixture()
     {
@@ -37,8 +36,7 @@ public:
     // Ends the window as the program does: its destruction writes the settings.
     void close() { window.reset(); }
 
-    template<typename T>
-    T* find(const char* name) const
+    template <typename T> T* find(const char* name) const
     {
         T* child = window->findChild<T*>(QLatin1String(name));
         if (!child)
@@ -69,4 +67,4 @@ public:
     std::unique_ptr<TFormMain> window;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

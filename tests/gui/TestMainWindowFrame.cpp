@@ -29,10 +29,9 @@ void enterRuns(MainWindowFixture& f, int runs)
     }
 }
 
-}  // namespace
+} // namespace
 
-class TestMainWindowFrame : public QObject
-{
+class TestMainWindowFrame : public QObject {
     Q_OBJECT
 private slots:
     void closingAsks_data()
@@ -63,7 +62,8 @@ private slots:
             f.fake.prompts.answers = { answer };
             const bool clockRan = f.window->controls().Clock->isActive();
             f.key(Qt::Key_B, Qt::AltModifier);
-            QCOMPARE(f.fake.prompts.questions, asks ? QStringList { QStringLiteral("Beenden?") } : QStringList {});
+            QCOMPARE(
+                f.fake.prompts.questions, asks ? QStringList { QStringLiteral("Beenden?") } : QStringList {});
             const bool closed = !asks || answer;
             QCOMPARE(f.window->isVisible(), !closed);
             // Refused: a running clock keeps running.
@@ -131,8 +131,9 @@ private slots:
             wraps = dialog.label()->heightForWidth(dialog.label()->width())
                 > dialog.label()->fontMetrics().height();
             if (answer == QLatin1String("Ja") || answer == QLatin1String("Nein"))
-                QTest::mouseClick(dialog.findChild<QPushButton*>(answer == QLatin1String("Ja") ? "OKBtn" : "CancelBtn"),
-                                  Qt::LeftButton);
+                QTest::mouseClick(
+                    dialog.findChild<QPushButton*>(answer == QLatin1String("Ja") ? "OKBtn" : "CancelBtn"),
+                    Qt::LeftButton);
             else if (answer == QLatin1String("Esc"))
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             else if (answer == QLatin1String("Enter"))

@@ -5,29 +5,25 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QToolButton>
 #include <QLineEdit>
+#include <QToolButton>
 
 using namespace kelvaro;
 
 namespace {
 
-const QStringList WriteOrder { "Left",  "Top",    "Width",  "Height",    "Sound",   "Port1",  "Alg1",
-                               "Port2", "Alg2",   "Timer",  "ELZ",       "PktSek",  "Acc",    "C0",
-                               "C1",    "C2",     "C3",     "C4",        "SekPachka", "Monitor", "Eli",
-                               "FiltInd", "Zeile1", "Zeile2", "Sound0", "Sound1",  "Sound2", "Sound3",
-                               "Sound4" };
+const QStringList WriteOrder { "Left", "Top", "Width", "Height", "Sound", "Port1", "Alg1", "Port2", "Alg2",
+    "Timer", "ELZ", "PktSek", "Acc", "C0", "C1", "C2", "C3", "C4", "SekPachka", "Monitor", "Eli", "FiltInd",
+    "Zeile1", "Zeile2", "Sound0", "Sound1", "Sound2", "Sound3", "Sound4" };
 
 // A complete stored key with every value given, as a previous program end leaves it.
 void storeComplete(MemorySettingsStore& store)
 {
-    const QList<std::pair<const char*, int>> ints = {
-        { "Port1", 0 },   { "Alg1", 1 },     { "Port2", 0 },      { "Alg2", 1 },       { "Timer", 30 },
-        { "PktSek", 50 }, { "Left", 40 },    { "Top", 30 },       { "Width", 900 },    { "Height", 600 },
-        { "Sound", 1 },   { "Acc", 1 },      { "ELZ", 90 },       { "C0", 0x000000 },  { "C1", 0x202020 },
-        { "C2", 0xFFFF00 }, { "C3", 0x00FF00 }, { "C4", 0x0000FF }, { "SekPachka", 200 }, { "Monitor", 0 },
-        { "Eli", 1 },     { "FiltInd", 4 }
-    };
+    const QList<std::pair<const char*, int>> ints = { { "Port1", 0 }, { "Alg1", 1 }, { "Port2", 0 },
+        { "Alg2", 1 }, { "Timer", 30 }, { "PktSek", 50 }, { "Left", 40 }, { "Top", 30 }, { "Width", 900 },
+        { "Height", 600 }, { "Sound", 1 }, { "Acc", 1 }, { "ELZ", 90 }, { "C0", 0x000000 },
+        { "C1", 0x202020 }, { "C2", 0xFFFF00 }, { "C3", 0x00FF00 }, { "C4", 0x0000FF }, { "SekPachka", 200 },
+        { "Monitor", 0 }, { "Eli", 1 }, { "FiltInd", 4 } };
     for (const auto& [name, value] : ints)
         store.values.insert(QLatin1String(name), value);
     for (const char* name : { "Zeile1", "Zeile2", "Sound0", "Sound1", "Sound2", "Sound3", "Sound4" })
@@ -35,10 +31,9 @@ void storeComplete(MemorySettingsStore& store)
     store.setExists(true);
 }
 
-}  // namespace
+} // namespace
 
-class TestMainWindowSettings : public QObject
-{
+class TestMainWindowSettings : public QObject {
     Q_OBJECT
 private slots:
     void firstStartUsesDefaultsAndWritesAllValues()
@@ -68,7 +63,7 @@ private slots:
         QCOMPARE(f.fake.settings.writeOrder, WriteOrder);
         QVERIFY(f.fake.settings.exists());
         QCOMPARE(f.fake.settings.values.value(QStringLiteral("Sound0")).toString(),
-                 f.paths.dataFolder + QStringLiteral("/media/chimes.wav"));
+            f.paths.dataFolder + QStringLiteral("/media/chimes.wav"));
     }
 
     // What one end writes, the next start reads back.

@@ -23,15 +23,14 @@ enum class Command { Timer, Start, Halt, Stop, Eliminate, Enter, Reset };
 // Gives a command as the operator does: by its key or by a mouse press on its button.
 void give(MainWindowFixture& f, Command command, bool byMouse)
 {
-    static const struct
-    {
+    static const struct {
         Command command;
         Qt::Key key;
         const char* button;
-    } table[] = { { Command::Timer, Qt::Key_F4, "bTimer" },     { Command::Start, Qt::Key_F5, "bSTART" },
-                  { Command::Halt, Qt::Key_F7, "bHF" },         { Command::Stop, Qt::Key_F9, "bSTOP" },
-                  { Command::Eliminate, Qt::Key_F11, "bAbbruch" }, { Command::Enter, Qt::Key_F12, "bEINTRAGEN" },
-                  { Command::Reset, Qt::Key_unknown, "bRESET" } };
+    } table[] = { { Command::Timer, Qt::Key_F4, "bTimer" }, { Command::Start, Qt::Key_F5, "bSTART" },
+        { Command::Halt, Qt::Key_F7, "bHF" }, { Command::Stop, Qt::Key_F9, "bSTOP" },
+        { Command::Eliminate, Qt::Key_F11, "bAbbruch" }, { Command::Enter, Qt::Key_F12, "bEINTRAGEN" },
+        { Command::Reset, Qt::Key_unknown, "bRESET" } };
     for (const auto& entry : table) {
         if (entry.command != command)
             continue;
@@ -42,7 +41,7 @@ void give(MainWindowFixture& f, Command command, bool byMouse)
                 QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
             else
                 QTest::mousePress(button, command == Command::Start ? Qt::RightButton : Qt::LeftButton, {},
-                                  button->rect().center());
+                    button->rect().center());
         } else {
             f.key(entry.key);
         }
@@ -54,8 +53,8 @@ using Route = QList<Command>;
 
 QString enabledControls(MainWindowFixture& f)
 {
-    static const char* const names[] = { "bTimer", "bSTART", "bSTOP", "bHF", "bAbbruch", "bEINTRAGEN", "bRESET",
-                                         "bStrafsek6", "eHindPkt", "bCFG" };
+    static const char* const names[] = { "bTimer", "bSTART", "bSTOP", "bHF", "bAbbruch", "bEINTRAGEN",
+        "bRESET", "bStrafsek6", "eHindPkt", "bCFG" };
     QStringList on;
     for (const char* name : names) {
         if (f.find<QWidget>(name)->isEnabled())
@@ -64,10 +63,9 @@ QString enabledControls(MainWindowFixture& f)
     return on.join(QLatin1Char(' '));
 }
 
-}  // namespace
+} // namespace
 
-class TestRunCommands : public QObject
-{
+class TestRunCommands : public QObject {
     Q_OBJECT
 private slots:
     void init() { QDir::setCurrent(m_workDir.path()); }
@@ -84,7 +82,8 @@ private slots:
         const QString setupIdle = QStringLiteral("bTimer bSTART bCFG");
         QTest::newRow("Idle") << Route {} << RunPhase::Idle << setupIdle << false << false << QString();
         QTest::newRow("Countdown") << Route { Command::Timer } << RunPhase::Countdown
-                                   << QStringLiteral("bSTART bAbbruch") << true << false << QStringLiteral("bSTART");
+                                   << QStringLiteral("bSTART bAbbruch") << true << false
+                                   << QStringLiteral("bSTART");
         QTest::newRow("Running") << Route { Command::Start } << RunPhase::Running
                                  << QStringLiteral("bSTOP bHF bAbbruch eHindPkt") << true << false
                                  << QStringLiteral("bSTOP");
@@ -94,15 +93,15 @@ private slots:
         QTest::newRow("Halted") << Route { Command::Start, Command::Halt } << RunPhase::Halted
                                 << QStringLiteral("bHF bAbbruch bStrafsek6 eHindPkt") << false << true
                                 << QString();
-        QTest::newRow("continued") << Route { Command::Start, Command::Halt, Command::Halt } << RunPhase::Running
-                                   << QStringLiteral("bSTOP bHF bAbbruch eHindPkt") << true << false
-                                   << QStringLiteral("bSTOP");
+        QTest::newRow("continued") << Route { Command::Start, Command::Halt, Command::Halt }
+                                   << RunPhase::Running << QStringLiteral("bSTOP bHF bAbbruch eHindPkt")
+                                   << true << false << QStringLiteral("bSTOP");
         QTest::newRow("Stopped") << Route { Command::Start, Command::Stop } << RunPhase::Stopped
                                  << QStringLiteral("bAbbruch bEINTRAGEN eHindPkt") << false << false
                                  << QStringLiteral("bEINTRAGEN");
-        QTest::newRow("Entered") << Route { Command::Start, Command::Stop, Command::Enter } << RunPhase::Entered
-                                 << QStringLiteral("bTimer bSTART bRESET bCFG") << false << false
-                                 << QStringLiteral("bTimer");
+        QTest::newRow("Entered") << Route { Command::Start, Command::Stop, Command::Enter }
+                                 << RunPhase::Entered << QStringLiteral("bTimer bSTART bRESET bCFG") << false
+                                 << false << QStringLiteral("bTimer");
         QTest::newRow("Entered by elimination")
             << Route { Command::Start, Command::Eliminate } << RunPhase::Entered
             << QStringLiteral("bTimer bSTART bRESET bCFG") << false << false << QStringLiteral("bTimer");
@@ -261,7 +260,7 @@ private slots:
         f.key(Qt::Key_F7);
         f.advance(1230);
         QCOMPARE(reading(), QStringLiteral("03123"));
-        f.key(Qt::Key_F7);  // a second halt in the same run
+        f.key(Qt::Key_F7); // a second halt in the same run
         f.advance(5000);
         f.key(Qt::Key_F7);
         f.advance(1000);

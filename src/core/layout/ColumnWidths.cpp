@@ -18,4 +18,4 @@ QVector<int> resultColumnWidths(int clientWidth)
     return w;
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -9,4 +9,4 @@ namespace kelvaro {
 // two to one when it exceeds 270 pixels.
 QVector<int> resultColumnWidths(int clientWidth);
 
-}  // namespace kelvaro
+} // namespace kelvaro

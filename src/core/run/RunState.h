@@ -11,8 +11,7 @@ enum class ColourRole { RoleDisplay, RolePassiv, RoleTimer, RoleZeit, RoleStraf 
 
 // The state of the current run. Ticks are 32-bit system milliseconds; their
 // differences are taken in 32-bit arithmetic, so they survive the wrap.
-struct RunState
-{
+struct RunState {
     RunPhase Phase = RunPhase::Idle;
     bool CountdownActive = false;
     quint32 StartTick = 0;
@@ -30,4 +29,4 @@ inline qint32 tickDifference(quint32 to, quint32 from)
     return static_cast<qint32>(to - from);
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -17,8 +17,7 @@ Settings Settings::defaults(const QString& mediaFolder)
 
 namespace {
 
-class Reader
-{
+class Reader {
 public:
     explicit Reader(const SettingsStore& store)
         : m_store(store)
@@ -83,7 +82,7 @@ private:
     bool m_stopped = false;
 };
 
-}  // namespace
+} // namespace
 
 bool ReadSettings(const SettingsStore& store, Settings& s)
 {
@@ -124,23 +123,20 @@ bool ReadSettings(const SettingsStore& store, Settings& s)
 
 bool WriteSettings(SettingsStore& store, const Settings& s)
 {
-    const auto i = [&store](const char* name, qint32 value) {
-        return store.writeInt(QLatin1String(name), value);
-    };
+    const auto i
+        = [&store](const char* name, qint32 value) { return store.writeInt(QLatin1String(name), value); };
     const auto t = [&store](const char* name, const QString& value) {
         return store.writeString(QLatin1String(name), value);
     };
-    const bool written = i("Left", s.Left.value_or(0)) && i("Top", s.Top.value_or(0))
-        && i("Width", s.Width) && i("Height", s.Height) && i("Sound", s.Sound ? 1 : 0)
-        && i("Port1", s.Port1) && i("Alg1", s.Alg1) && i("Port2", s.Port2) && i("Alg2", s.Alg2)
-        && i("Timer", s.Timer) && i("ELZ", s.ELZ) && i("PktSek", s.PktSek) && i("Acc", s.Acc)
-        && i("C0", qint32(s.C0)) && i("C1", qint32(s.C1)) && i("C2", qint32(s.C2))
-        && i("C3", qint32(s.C3)) && i("C4", qint32(s.C4)) && i("SekPachka", s.SekPachka)
-        && i("Monitor", s.Monitor) && i("Eli", s.Eli ? 1 : 0) && i("FiltInd", s.FiltInd)
-        && t("Zeile1", s.Zeile1) && t("Zeile2", s.Zeile2) && t("Sound0", s.Sound0)
-        && t("Sound1", s.Sound1) && t("Sound2", s.Sound2) && t("Sound3", s.Sound3)
-        && t("Sound4", s.Sound4);
+    const bool written = i("Left", s.Left.value_or(0)) && i("Top", s.Top.value_or(0)) && i("Width", s.Width)
+        && i("Height", s.Height) && i("Sound", s.Sound ? 1 : 0) && i("Port1", s.Port1) && i("Alg1", s.Alg1)
+        && i("Port2", s.Port2) && i("Alg2", s.Alg2) && i("Timer", s.Timer) && i("ELZ", s.ELZ)
+        && i("PktSek", s.PktSek) && i("Acc", s.Acc) && i("C0", qint32(s.C0)) && i("C1", qint32(s.C1))
+        && i("C2", qint32(s.C2)) && i("C3", qint32(s.C3)) && i("C4", qint32(s.C4))
+        && i("SekPachka", s.SekPachka) && i("Monitor", s.Monitor) && i("Eli", s.Eli ? 1 : 0)
+        && i("FiltInd", s.FiltInd) && t("Zeile1", s.Zeile1) && t("Zeile2", s.Zeile2) && t("Sound0", s.Sound0)
+        && t("Sound1", s.Sound1) && t("Sound2", s.Sound2) && t("Sound3", s.Sound3) && t("Sound4", s.Sound4);
     return written && store.flush();
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

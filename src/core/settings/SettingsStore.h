@@ -7,8 +7,7 @@ namespace kelvaro {
 // One settings key with typed values: what the program needs of the registry
 // (Windows) or the INI file (Linux). Reads tell a missing value from one stored
 // with another type.
-class SettingsStore
-{
+class SettingsStore {
 public:
     enum class Read { Ok, Missing, WrongType };
 
@@ -26,4 +25,4 @@ public:
     virtual void removeKey() = 0;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

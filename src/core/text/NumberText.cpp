@@ -47,4 +47,4 @@ std::optional<qint32> parseWholeNumber(const QString& text)
     return value;
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -20,4 +20,4 @@ std::optional<double> parseNumber(const QString& text);
 // An optionally signed whole number in 32 bits, blanks around it allowed.
 std::optional<qint32> parseWholeNumber(const QString& text);
 
-}  // namespace kelvaro
+} // namespace kelvaro
