@@ -4,14 +4,13 @@
 
 using namespace kelvaro;
 
-class TestClockReading : public QObject
-{
+class TestClockReading : public QObject {
     Q_OBJECT
 private slots:
     void countingUp_data()
     {
         QTest::addColumn<int>("elapsedMs");
-        QTest::addColumn<QString>("digits");  // hundreds tens units , tenths hundredths
+        QTest::addColumn<QString>("digits"); // hundreds tens units , tenths hundredths
         QTest::addColumn<bool>("hundredsLit");
         QTest::addColumn<bool>("tensLit");
         QTest::addColumn<bool>("overtime");
@@ -39,9 +38,15 @@ private slots:
         in.activeRole = ColourRole::RoleZeit;
         const ClockStep step = clockStep(in);
         const DigitValues d = digitValues(step.seconds, step.fraction);
-        const QString hundreds = d.digits[0] > 9 ? QStringLiteral("(%1)").arg(d.digits[0]) : QString::number(d.digits[0]);
-        QCOMPARE(hundreds + QStringLiteral("%1%2,%3%4").arg(d.digits[1]).arg(d.digits[2]).arg(d.digits[3]).arg(d.digits[4]),
-                 digits);
+        const QString hundreds
+            = d.digits[0] > 9 ? QStringLiteral("(%1)").arg(d.digits[0]) : QString::number(d.digits[0]);
+        QCOMPARE(hundreds
+                + QStringLiteral("%1%2,%3%4")
+                      .arg(d.digits[1])
+                      .arg(d.digits[2])
+                      .arg(d.digits[3])
+                      .arg(d.digits[4]),
+            digits);
         QCOMPARE(d.hundredsLit, hundredsLit);
         QCOMPARE(d.tensLit, tensLit);
         QCOMPARE(step.overtime, overtime);

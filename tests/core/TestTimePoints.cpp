@@ -4,8 +4,7 @@
 
 using namespace kelvaro;
 
-class TestTimePoints : public QObject
-{
+class TestTimePoints : public QObject {
     Q_OBJECT
 private slots:
     void points_data()
