@@ -23,10 +23,10 @@ namespace kelvaro {
 
 namespace {
 
-const char* const ColumnTitles[] = { "Nr.", "Team", "Ort", "Teamer", "Z.-Pkt", "Straf", "Hind.", "Punkte", "Zeit",
-                                     "Platz" };
+const char* const ColumnTitles[]
+    = { "Nr.", "Team", "Ort", "Teamer", "Z.-Pkt", "Straf", "Hind.", "Punkte", "Zeit", "Platz" };
 
-}  // namespace
+} // namespace
 
 ResultsProtocol::ResultsProtocol(MainContext& context, QObject* parent)
     : QObject(parent)
@@ -82,29 +82,29 @@ bool ResultsProtocol::AppendRun()
     const int selected = ui.SortGrid1->selectionTopRow();
     QVector<QStringList> rows = ui.SortGrid1->dataRows();
     appendRowTo(rows, row.cells);
-    ui.SortGrid1->setDataRows(rows);
     ui.bHF->setLatched(false);
     ui.bHF->setEnabled(false);
     ui.bAbbruch->setEnabled(false);
     ui.mAbbruch->setEnabled(false);
-    rankRows(selected);
+    // The new row reaches the grid together with the ranking: one model reset, not two.
+    rankRows(std::move(rows), selected);
     return true;
 }
 
 void ResultsProtocol::RankTable()
 {
-    rankRows(m_context.ui.SortGrid1->selectionTopRow());
+    const SortGrid* grid = m_context.ui.SortGrid1;
+    rankRows(grid->dataRows(), grid->selectionTopRow());
 }
 
-void ResultsProtocol::rankRows(int rowToKeep)
+void ResultsProtocol::rankRows(QVector<QStringList> rows, int rowToKeep)
 {
     MainControls& ui = m_context.ui;
     SortGrid* grid = ui.SortGrid1;
-    QVector<QStringList> rows = grid->dataRows();
     kelvaro::rankRows(rows);
-    grid->setDataRows(rows);
-    grid->setSortState(ColumnZeit, SortGrid::SortDirection::Ascending);
     const qsizetype found = findStartNumberRow(rows, ui.cbStartN->currentText());
+    grid->setDataRows(std::move(rows));
+    grid->setSortState(ColumnZeit, SortGrid::SortDirection::Ascending);
     // Without a row of the start number the selection stays where it was.
     const int selected = found >= 0 ? int(found) + 1 : rowToKeep;
     if (selected >= 1 && selected < grid->rowCount())
@@ -124,7 +124,8 @@ QString ResultsProtocol::selectedResultMessage() const
 {
     const SortGrid* grid = m_context.ui.SortGrid1;
     const int row = grid->selectionTopRow();
-    return QStringLiteral("Strafpunkte:%1   Rang:%2").arg(grid->cell(ColumnPunkte, row), grid->cell(ColumnPlatz, row));
+    return QStringLiteral("Strafpunkte:%1   Rang:%2")
+        .arg(grid->cell(ColumnPunkte, row), grid->cell(ColumnPlatz, row));
 }
 
 void ResultsProtocol::StrokadeleteClick()
@@ -182,7 +183,8 @@ bool ResultsProtocol::WriteProtocolHtml(const QString& fileName)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(protocolHtml(page)) < 0 || !file.commit()) {
         m_context.platform.prompts.error(
-            QStringLiteral("Löschen Sie die alte Webseite oder speichern Sie diese unter einem anderen Namen: ")
+            QStringLiteral(
+                "Löschen Sie die alte Webseite oder speichern Sie diese unter einem anderen Namen: ")
             + fileName);
         return false;
     }
@@ -191,16 +193,17 @@ bool ResultsProtocol::WriteProtocolHtml(const QString& fileName)
 
 QString ResultsProtocol::protocolPageFile() const
 {
-    return QDir::current().absoluteFilePath(QFileInfo(m_context.paths.executable).completeBaseName()
-                                            + QStringLiteral(".html"));
+    return QDir::current().absoluteFilePath(
+        QFileInfo(m_context.paths.executable).completeBaseName() + QStringLiteral(".html"));
 }
 
 void ResultsProtocol::ShowProtocolPage(bool print)
 {
     const QString page = protocolPageFile();
     WriteProtocolHtml(page);
-    // An old page of the same name is shown when the new one could not be written.
-    if (!QFileInfo::exists(page))
+    // An old page of the same name is shown when the new one could not be written;
+    // anything else of that name (a folder) is not handed on.
+    if (!QFileInfo(page).isFile())
         return;
     if (print)
         m_context.platform.shell.printHtml(page);
@@ -208,4 +211,4 @@ void ResultsProtocol::ShowProtocolPage(bool print)
         m_context.platform.shell.open(page);
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

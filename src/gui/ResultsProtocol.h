@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
+#include <QVector>
 
 namespace kelvaro {
 
@@ -9,8 +11,7 @@ struct MainContext;
 // The results table `SortGrid1`: entering a run, ranking by time with shared
 // places, corrections and deletions, the protocol buttons, and the results web
 // page that is opened or printed.
-class ResultsProtocol : public QObject
-{
+class ResultsProtocol : public QObject {
     Q_OBJECT
 public:
     explicit ResultsProtocol(MainContext& context, QObject* parent = nullptr);
@@ -37,9 +38,10 @@ public:
 private:
     bool SortGrid1SelectCell(int col, int row);
     bool SortGrid1KeyPress(QChar key) const;
-    void rankRows(int rowToKeep);
+    // Ranks the rows, puts them into the grid and selects the row of the start number.
+    void rankRows(QVector<QStringList> rows, int rowToKeep);
 
     MainContext& m_context;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -21,7 +21,7 @@ namespace {
 const char SimpleComboStyle[] = "QComboBox::drop-down { width: 0px; border: none; }"
                                 "QComboBox::down-arrow { image: none; }";
 
-}  // namespace
+} // namespace
 
 StarterListPanel::StarterListPanel(MainContext& context, QObject* parent)
     : QObject(parent)
@@ -39,8 +39,8 @@ StarterListPanel::StarterListPanel(MainContext& context, QObject* parent)
 
 void StarterListPanel::bDBClick()
 {
-    const QString path = m_context.platform.prompts.openFileName(
-        QStringLiteral("Starterliste öffnen"), m_context.paths.programFolder, QStringLiteral("Text file (*.txt)"));
+    const QString path = m_context.platform.prompts.openFileName(QStringLiteral("Starterliste öffnen"),
+        m_context.paths.programFolder, QStringLiteral("Text file (*.txt)"));
     if (!path.isEmpty())
         loadFile(path);
 }
@@ -49,8 +49,8 @@ bool StarterListPanel::loadFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_context.platform.prompts.error(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+        m_context.platform.prompts.error(QStringLiteral("Cannot open file \"%1\". %2")
+                                             .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
         return false;
     }
     const QStringList lines = starterLines(file.readAll());
@@ -69,7 +69,7 @@ bool StarterListPanel::loadFile(const QString& path)
         return true;
     ui.DataBase->setCurrentRow(0);
     showPosition();
-    ui.cbStartN->setStyleSheet(QString());  // from now on a drop-down list
+    ui.cbStartN->setStyleSheet(QString()); // from now on a drop-down list
     FillStarterFields();
     return true;
 }
@@ -134,4 +134,4 @@ bool StarterListPanel::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

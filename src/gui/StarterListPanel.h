@@ -9,8 +9,7 @@ struct MainContext;
 // The starter list: loaded from a text file into the hidden list `DataBase`,
 // stepped through with the previous and next buttons or picked by start number,
 // filling the four competitor fields.
-class StarterListPanel : public QObject
-{
+class StarterListPanel : public QObject {
     Q_OBJECT
 public:
     explicit StarterListPanel(MainContext& context, QObject* parent = nullptr);
@@ -32,4 +31,4 @@ private:
     MainContext& m_context;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

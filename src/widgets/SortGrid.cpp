@@ -153,13 +153,13 @@ QVector<QStringList> SortGrid::dataRows() const
     return m_model->rows();
 }
 
-void SortGrid::setDataRows(const QVector<QStringList>& rows)
+void SortGrid::setDataRows(QVector<QStringList> rows)
 {
     finishEditing();
     if (rows.isEmpty())
         m_model->replaceRows({ QStringList() });
     else
-        m_model->replaceRows(rows);
+        m_model->replaceRows(std::move(rows));
     clearSelection();
     ensureCurrentCell();
 }

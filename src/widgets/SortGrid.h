@@ -89,7 +89,7 @@ public:
     QVector<QStringList> dataRows() const;
     // Replaces all data rows with one model reset (an empty list leaves one empty row); the
     // selection is cleared and the current cell goes to the first data row.
-    void setDataRows(const QVector<QStringList>& rows);
+    void setDataRows(QVector<QStringList> rows);
 
     // Selection. The current cell always lies in a data row.
     void selectRow(int row);

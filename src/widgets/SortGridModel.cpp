@@ -131,13 +131,17 @@ bool SortGridModel::isRowEmpty(int row) const
     return std::all_of(texts.cbegin(), texts.cend(), [](const QString& text) { return text.isEmpty(); });
 }
 
-void SortGridModel::replaceRows(const QVector<QStringList>& rows)
+void SortGridModel::replaceRows(QVector<QStringList> rows)
 {
     beginResetModel();
-    m_rows = rows;
-    for (QStringList& texts : m_rows) {
-        if (texts.size() != m_columnCount)
-            texts = fitted(texts);
+    m_rows = std::move(rows);
+    // Looking before fitting keeps rows shared with the caller's copy when they fit already.
+    const auto misfit = [this](const QStringList& texts) { return texts.size() != m_columnCount; };
+    if (std::any_of(m_rows.cbegin(), m_rows.cend(), misfit)) {
+        for (QStringList& texts : m_rows) {
+            if (misfit(texts))
+                texts = fitted(texts);
+        }
     }
     endResetModel();
 }

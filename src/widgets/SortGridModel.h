@@ -41,7 +41,7 @@ public:
 
     const QVector<QStringList>& rows() const { return m_rows; }
     // Replaces all rows with one model reset; each row is cut or padded to columnCount texts.
-    void replaceRows(const QVector<QStringList>& rows);
+    void replaceRows(QVector<QStringList> rows);
     // Stable sort of the rows: a row moves before another only when before(a, b) holds.
     // Persistent indexes (current cell, selection) follow their rows.
     void sortRows(const RowOrder& before);
