@@ -31,8 +31,7 @@ void ClockDisplay::attachSecondScreen(SecondScreen* screen)
     m_second = screen;
 }
 
-template<typename F>
-void ClockDisplay::forEachDisplay(F&& f)
+template <typename F> void ClockDisplay::forEachDisplay(F&& f)
 {
     f(m_context.ui.display);
     if (m_second)
@@ -94,8 +93,12 @@ void ClockDisplay::ShowTime(qint32 elapsedMs)
             state.ActiveRole = ColourRole::RoleStraf;
             ApplyColours();
         }
-        m_context.ui.ePktSek->setText(
-            timePointsText(step.hundredths, settings.ELZ, settings.SekPachka, settings.PktSek));
+        // Set only when the points change: a new text repaints the field and
+        // recomputes the penalty sum.
+        const QString points
+            = timePointsText(step.hundredths, settings.ELZ, settings.SekPachka, settings.PktSek);
+        if (m_context.ui.ePktSek->text() != points)
+            m_context.ui.ePktSek->setText(points);
     }
     ShowDigits(step.seconds, step.fraction);
 }
@@ -124,8 +127,9 @@ void ClockDisplay::PushCompetitorToMonitor()
     if (!m_second)
         return;
     const MainControls& ui = m_context.ui;
-    m_second->setCompetitor(ui.editStartN->text(), ui.cbStartN->currentText() + QStringLiteral(". ") + ui.ePferd->text(),
-                            ui.eFText1->text(), ui.eFText2->text(), ui.eVerein->text());
+    m_second->setCompetitor(ui.editStartN->text(),
+        ui.cbStartN->currentText() + QStringLiteral(". ") + ui.ePferd->text(), ui.eFText1->text(),
+        ui.eFText2->text(), ui.eVerein->text());
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

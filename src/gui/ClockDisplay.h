@@ -12,8 +12,7 @@ class TimeDisplay;
 // The clock: turns the run's ticks into the seven-segment reading on the main
 // window and on the second screen when one is attached, counts the countdown
 // down and acts when it runs out, switches the colours and the resolution.
-class ClockDisplay : public QObject
-{
+class ClockDisplay : public QObject {
     Q_OBJECT
 public:
     explicit ClockDisplay(MainContext& context, QObject* parent = nullptr);
@@ -37,8 +36,7 @@ signals:
 
 private:
     QColor roleColour() const;
-    template<typename F>
-    void forEachDisplay(F&& f);
+    template <typename F> void forEachDisplay(F&& f);
 
     MainContext& m_context;
     SecondScreen* m_second = nullptr;
@@ -46,4 +44,4 @@ private:
     QColor m_passiveColour;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

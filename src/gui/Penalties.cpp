@@ -14,12 +14,15 @@ namespace kelvaro {
 
 namespace {
 
+// The message when a penalty field does not hold a whole number; the field stays as it is.
 QString notWholeNumber(const QString& field, const QString& text)
 {
-    return QStringLiteral("\"%1\" ist keine ganze Zahl (Feld %2).").arg(text, field);
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("Das Feld \"%1\" ist leer. Erwartet wird eine ganze Zahl.").arg(field);
+    return QStringLiteral("\"%1\" im Feld \"%2\" ist keine ganze Zahl.").arg(text, field);
 }
 
-}  // namespace
+} // namespace
 
 Penalties::Penalties(MainContext& context, ClockDisplay& clock, QObject* parent)
     : QObject(parent)
@@ -30,10 +33,11 @@ Penalties::Penalties(MainContext& context, ClockDisplay& clock, QObject* parent)
     for (QAction* action : ui.obstacleFaults)
         connect(action, &QAction::triggered, this, [this, action] { HindernClick(action->data().toInt()); });
     for (QAction* action : ui.penaltySeconds)
-        connect(action, &QAction::triggered, this, [this, action] { mStrafSekClick(action->data().toInt()); });
+        connect(
+            action, &QAction::triggered, this, [this, action] { mStrafSekClick(action->data().toInt()); });
     for (QPushButton* button : { ui.bStrafsek6, ui.bStrafsek8, ui.bStrafsek10 })
         connect(button, &QPushButton::clicked, this,
-                [this, button] { mStrafSekClick(button->property("amount").toInt()); });
+            [this, button] { mStrafSekClick(button->property("amount").toInt()); });
     connect(ui.cbPlus, &QComboBox::activated, this, &Penalties::cbPlusChange);
     connect(ui.eHindPkt, &QLineEdit::textChanged, this, &Penalties::UpdatePenaltySum);
     connect(ui.ePktSek, &QLineEdit::textChanged, this, &Penalties::UpdatePenaltySum);
@@ -110,21 +114,22 @@ void Penalties::setInputsEnabled(bool enabled)
     ui.eStrafPkt->setEnabled(enabled);
 }
 
+bool Penalties::ePktKeyPress(const QKeyEvent& key)
+{
+    // Digits and the decimal comma or point; keys without a printable character
+    // (Backspace, Delete, the arrows) edit as usual.
+    const QString text = key.text();
+    if (text.size() != 1 || !text[0].isPrint())
+        return true;
+    const QChar c = text[0];
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('.');
+}
+
 bool Penalties::eventFilter(QObject* watched, QEvent* event)
 {
-    // The penalty fields take digits, the decimal comma or point, and editing keys.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && text[0].isPrint()) {
-            const QChar c = text[0];
-            const bool keep = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',')
-                || c == QLatin1Char('.');
-            if (!keep)
-                return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && !ePktKeyPress(*static_cast<QKeyEvent*>(event)))
+        return true;
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

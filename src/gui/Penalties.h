@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QKeyEvent;
+
 namespace kelvaro {
 
 struct MainContext;
@@ -9,8 +11,7 @@ class ClockDisplay;
 
 // The run's penalties: obstacle faults, penalty seconds added to the time while
 // halted, and the penalty sum for the second monitor.
-class Penalties : public QObject
-{
+class Penalties : public QObject {
     Q_OBJECT
 public:
     Penalties(MainContext& context, ClockDisplay& clock, QObject* parent = nullptr);
@@ -20,6 +21,8 @@ public:
     void cbPlusChange(int index);
     // +6, +8 or +10 penalty seconds, only while the run is halted.
     void mStrafSekClick(int seconds);
+    // Whether a key typed into eHindPkt or eStrafPkt is kept.
+    static bool ePktKeyPress(const QKeyEvent& key);
     void UpdatePenaltySum();
     // The three fields to "0".
     void resetFields();
@@ -35,4 +38,4 @@ private:
     ClockDisplay& m_clock;
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

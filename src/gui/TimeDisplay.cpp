@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace kelvaro {
 
 namespace {
@@ -17,7 +19,7 @@ void setLabelColour(QLabel* label, const QColor& colour)
     label->setPalette(p);
 }
 
-}  // namespace
+} // namespace
 
 void TimeDisplay::showDigits(const DigitValues& values, const QColor& active, const QColor& passive)
 {
@@ -48,6 +50,8 @@ void TimeDisplay::applyColours(const QColor& active, const QColor& display)
 
 void TimeDisplay::setResolution(int acc)
 {
+    // A stored value outside 2 (1/100 s), 1 (1/10 s), 0 (whole seconds) shows the nearest one.
+    acc = std::clamp(acc, 0, 2);
     digits[4]->setVisible(acc == 2);
     digits[3]->setVisible(acc > 0);
     if (lab100Left)
@@ -57,4 +61,4 @@ void TimeDisplay::setResolution(int acc)
     LabSec->setVisible(acc > 0);
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -15,8 +15,7 @@ class SevenSegmentDigit;
 
 // One set of clock digits with its comma and unit labels: the main window's,
 // and the second monitor's when that window is attached.
-class TimeDisplay
-{
+class TimeDisplay {
 public:
     // Digit4 (hundreds of seconds) to Digit8 (hundredths).
     std::array<SevenSegmentDigit*, 5> digits {};
@@ -35,4 +34,4 @@ public:
     void setResolution(int acc);
 };
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -43,4 +43,4 @@ DigitValues digitValues(qint32 s, qint32 c)
     return d;
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

@@ -16,7 +16,7 @@ qint64 roundedSeconds(qint64 sekPachka)
     return whole;
 }
 
-}  // namespace
+} // namespace
 
 qint64 timePointBlocks(qint64 h, qint32 elz, qint32 sekPachka)
 {
@@ -40,4 +40,4 @@ QString timePointsText(qint64 h, qint32 elz, qint32 sekPachka, qint32 pktSek)
     return formatGeneral(timePoints(h, elz, sekPachka, pktSek));
 }
 
-}  // namespace kelvaro
+} // namespace kelvaro

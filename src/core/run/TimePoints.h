@@ -16,4 +16,4 @@ double timePoints(qint64 h, qint32 elz, qint32 sekPachka, qint32 pktSek);
 // The text of the time-points field: general number form with the comma.
 QString timePointsText(qint64 h, qint32 elz, qint32 sekPachka, qint32 pktSek);
 
-}  // namespace kelvaro
+} // namespace kelvaro
