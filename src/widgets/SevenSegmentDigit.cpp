@@ -1,5 +1,6 @@
 #include "SevenSegmentDigit.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -48,10 +49,21 @@ void SevenSegmentDigit::setValue(int value)
 {
     if (value == m_value)
         return;
-    const bool figureChanges = shownFigure(value) != shownFigure(m_value);
+    const quint8 changed = FigureSegments[shownFigure(value)] ^ FigureSegments[shownFigure(m_value)];
     m_value = value;
-    if (figureChanges)
-        update();
+    if (changed != 0) {
+        if (!m_segmentsValid) {
+            update();
+        } else {
+            // Only the segments that change colour: a large digit repaints little per tick.
+            QRegion area;
+            for (std::size_t i = 0; i < m_segments.size(); ++i) {
+                if (changed & (1u << i))
+                    area += m_segments[i].boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+            }
+            update(area);
+        }
+    }
     emit valueChanged(m_value);
 }
 
@@ -159,7 +171,7 @@ void SevenSegmentDigit::buildSegments()
     m_segments[6] = horizontalSegment(xl, xr, ym, half, gap);
 }
 
-void SevenSegmentDigit::paintEvent(QPaintEvent*)
+void SevenSegmentDigit::paintEvent(QPaintEvent* event)
 {
     ++m_paintCount;
     if (!m_segmentsValid)
@@ -168,11 +180,14 @@ void SevenSegmentDigit::paintEvent(QPaintEvent*)
     // Drawn alike when disabled: the clock's digits are disabled so that
     // clicks reach the clock panel, and must not look greyed.
     QPainter painter(this);
-    painter.fillRect(rect(), m_brushBackground);
+    const QRect dirty = event->rect();
+    painter.fillRect(dirty, m_brushBackground);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const quint8 lit = FigureSegments[shownFigure(m_value)];
     for (std::size_t i = 0; i < m_segments.size(); ++i) {
+        if (!m_segments[i].boundingRect().intersects(dirty))
+            continue;
         painter.setBrush(lit & (1u << i) ? m_brushOn : m_brushOff);
         painter.drawPolygon(m_segments[i]);
     }
