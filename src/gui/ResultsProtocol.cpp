@@ -9,6 +9,7 @@
 #include "protocol/ProtocolHtml.h"
 #include "protocol/Ranking.h"
 #include "protocol/ResultColumns.h"
+#include "protocol/RowSorting.h"
 #include "protocol/RunRow.h"
 
 #include <QAction>
@@ -35,6 +36,10 @@ ResultsProtocol::ResultsProtocol(MainContext& context, QObject* parent)
     MainControls& ui = m_context.ui;
     SortGrid* grid = ui.SortGrid1;
     grid->setCompare([](int col, const QString& a, const QString& b) { return compareCells(col, a, b); });
+    // Header clicks sort with the rules' own stable sort, safe for any cell texts.
+    grid->setRowSorter([](const QVector<QStringList>& rows, int col, bool descending) {
+        return stableSortOrder(rows, col, descending);
+    });
     grid->setCellFormatHook([](int col, int row, SortGrid::CellFormat& format) {
         if (row == 0) {
             format.pointSize = 10;

@@ -265,11 +265,15 @@ void SortGrid::sortBy(int col, SortDirection direction)
     finishEditing();
     setSortState(col, direction);
     const bool ascending = direction == SortDirection::Ascending;
-    // Descending reverses each comparison instead of the sorted list, so ties keep their order.
-    m_model->sortRows([&](const QStringList& a, const QStringList& b) {
-        const int order = compareTexts(col, a[col], b[col]);
-        return ascending ? order < 0 : order > 0;
-    });
+    if (m_rowSorter) {
+        m_model->reorderRows(m_rowSorter(dataRows(), col, !ascending));
+    } else {
+        // Descending reverses each comparison instead of the sorted list, so ties keep their order.
+        m_model->sortRows([&](const QStringList& a, const QStringList& b) {
+            const int order = compareTexts(col, a[col], b[col]);
+            return ascending ? order < 0 : order > 0;
+        });
+    }
     emit sorted();
 }
 

@@ -127,6 +127,10 @@ public:
 
     // Program callbacks; an empty function restores the grid's own behaviour.
     void setCompare(Compare compare) { m_compare = std::move(compare); }
+    // Sorts the data rows itself instead of the grid's own stable sort with `compare`:
+    // returns the new order (the old index of each row, top first).
+    using RowSorter = std::function<QVector<int>(const QVector<QStringList>& rows, int col, bool descending)>;
+    void setRowSorter(RowSorter sorter) { m_rowSorter = std::move(sorter); }
     void setCellFormatHook(CellFormatHook hook);
     void setCanSelectCell(CanSelectCell hook) { m_canSelectCell = std::move(hook); }
     void setAcceptKey(AcceptKey hook) { m_acceptKey = std::move(hook); }
@@ -169,6 +173,7 @@ private:
     QPointer<QMenu> m_popupMenu;
 
     Compare m_compare;
+    RowSorter m_rowSorter;
     CellFormatHook m_cellFormat;
     CanSelectCell m_canSelectCell;
     AcceptKey m_acceptKey;

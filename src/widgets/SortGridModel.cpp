@@ -152,7 +152,20 @@ void SortGridModel::sortRows(const RowOrder& before)
     QVector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return before(m_rows[a], m_rows[b]); });
+    reorderRows(order);
+}
 
+void SortGridModel::reorderRows(const QVector<int>& order)
+{
+    // Only a permutation of the rows is taken; anything else leaves them as they are.
+    if (order.size() != m_rows.size())
+        return;
+    QVector<bool> seen(m_rows.size(), false);
+    for (int from : order) {
+        if (from < 0 || from >= m_rows.size() || seen[from])
+            return;
+        seen[from] = true;
+    }
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QVector<QStringList> sorted;
     sorted.reserve(m_rows.size());

@@ -45,6 +45,9 @@ public:
     // Stable sort of the rows: a row moves before another only when before(a, b) holds.
     // Persistent indexes (current cell, selection) follow their rows.
     void sortRows(const RowOrder& before);
+    // Puts the rows into a new order: order[i] is the old index of the row that goes to i.
+    // The selection moves with its rows.
+    void reorderRows(const QVector<int>& order);
 
 private:
     QStringList fitted(const QStringList& texts) const;

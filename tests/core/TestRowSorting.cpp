@@ -70,8 +70,14 @@ void TestRowSorting::sortsStably()
     QFETCH(QStringList, expectedOrder);
 
     QVector<QStringList> rows = rowsWith(column, texts);
+    // The order alone, as the grid takes it, names the same rows.
+    const QVector<int> order = stableSortOrder(rows, column, descending);
+    QStringList byOrder;
+    for (int from : order)
+        byOrder.append(names({ rows[from] }));
     stableSortRows(rows, column, descending);
     QCOMPARE(names(rows), expectedOrder);
+    QCOMPARE(byOrder, expectedOrder);
 }
 
 void TestRowSorting::survivesInconsistentComparisons()

@@ -93,6 +93,7 @@ private slots:
     void rightClickShowsPopupMenu();
     void columnWidthsFillClientWidth();
     void cellFormatAlignsText();
+    void rowSorterDecidesTheOrder();
 
 private:
     void fill(const Rows& rows) { m_grid->setDataRows(rows); }
@@ -730,6 +731,31 @@ void TestSortGrid::cellFormatAlignsText()
     QVERIFY(headerLast < 150);
     QVERIFY(asked.contains(QPoint(1, 0)));
     QVERIFY(asked.contains(QPoint(1, 1)));
+}
+
+// A program's own sorter replaces the grid's sort; an order that is not a
+// permutation of the rows leaves them as they are.
+void TestSortGrid::rowSorterDecidesTheOrder()
+{
+    fill({ { "1", "a" }, { "2", "b" }, { "3", "c" } });
+    QList<int> asked;
+    QVector<int> answer { 2, 0, 1 };
+    m_grid->setRowSorter([&](const Rows& rows, int col, bool descending) {
+        asked = { int(rows.size()), col, descending ? 1 : 0 };
+        return answer;
+    });
+    m_grid->sortBy(1, SortGrid::SortDirection::Descending);
+    QCOMPARE(asked, (QList<int> { 3, 1, 1 }));
+    QCOMPARE(m_grid->cell(1, 1), QStringLiteral("c"));
+    QCOMPARE(m_grid->cell(1, 2), QStringLiteral("a"));
+    QCOMPARE(m_grid->cell(1, 3), QStringLiteral("b"));
+    for (const QVector<int>& broken :
+        { QVector<int> { 0, 0, 1 }, QVector<int> { 0, 1 }, QVector<int> { 0, 1, 3 } }) {
+        answer = broken;
+        m_grid->sortBy(1, SortGrid::SortDirection::Ascending);
+        QCOMPARE(m_grid->cell(1, 1), QStringLiteral("c"));
+        QCOMPARE(m_grid->cell(1, 3), QStringLiteral("b"));
+    }
 }
 
 QTEST_MAIN(TestSortGrid)

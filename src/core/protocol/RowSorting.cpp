@@ -58,12 +58,9 @@ template <typename Compare> void mergeSort(std::vector<qsizetype>& order, Compar
     }
 }
 
-} // namespace
-
-void stableSortRows(QVector<QStringList>& rows, int column, bool descending)
+// The rows' new order: the old index of each row, top first.
+std::vector<qsizetype> sortedOrder(const QVector<QStringList>& rows, int column, bool descending)
 {
-    if (rows.size() < 2)
-        return;
     const SortStyle style = sortStyleForColumn(column);
     const QString missing; // the text of a cell that a short row lacks
     const QVector<QStringList>& cells = rows;
@@ -85,6 +82,22 @@ void stableSortRows(QVector<QStringList>& rows, int column, bool descending)
     const int direction = descending ? -1 : 1;
     mergeSort(
         order, [&](qsizetype a, qsizetype b) { return direction * compareKeys(style, keys[a], keys[b]); });
+    return order;
+}
+
+} // namespace
+
+QVector<int> stableSortOrder(const QVector<QStringList>& rows, int column, bool descending)
+{
+    const std::vector<qsizetype> order = sortedOrder(rows, column, descending);
+    return QVector<int>(order.begin(), order.end());
+}
+
+void stableSortRows(QVector<QStringList>& rows, int column, bool descending)
+{
+    if (rows.size() < 2)
+        return;
+    std::vector<qsizetype> order = sortedOrder(rows, column, descending);
 
     // Move the rows into place along the cycles of the permutation; a position
     // that has been filled is marked by pointing to itself.

@@ -14,4 +14,7 @@ namespace kelvaro {
 // comparison says.
 void stableSortRows(QVector<QStringList>& rows, int column, bool descending);
 
+// The same order without moving the rows: the old index of each row, top first.
+QVector<int> stableSortOrder(const QVector<QStringList>& rows, int column, bool descending);
+
 } // namespace kelvaro
