@@ -27,7 +27,6 @@ int main(int argc, char* argv[])
     kelvaro::TFormMain window(platform, paths);
     kelvaro::TFDlgYesNo yesNo(paths.title, &window);
     prompts.attach(&window, &yesNo);
-    window.setYesNoDialog(&yesNo);
     window.show();
     return app.exec();
 }

@@ -66,8 +66,8 @@ void Penalties::HindernClick(int amount)
 
 void Penalties::cbPlusChange(int index)
 {
-    if (addObstacleFaults(index + 1))
-        UpdatePenaltySum();
+    // The new text runs the penalty sum.
+    addObstacleFaults(index + 1);
 }
 
 void Penalties::mStrafSekClick(int seconds)

@@ -15,7 +15,6 @@ class Penalties;
 class ResultsProtocol;
 class RunCommands;
 class StarterListPanel;
-class TFDlgYesNo;
 
 // The operator's main window. Its creation prepares the program from the stored
 // settings; its destruction writes them back.
@@ -24,9 +23,6 @@ class TFormMain : public QMainWindow {
 public:
     TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* parent = nullptr);
     ~TFormMain() override;
-
-    // The yes/no dialog; created after the main window.
-    void setYesNoDialog(TFDlgYesNo* dialog) { m_yesNo = dialog; }
 
     MainControls& controls() { return m_ui; }
     Settings& settings() { return m_settings; }
@@ -62,7 +58,6 @@ private:
     MainContext m_context;
     bool m_suppressWriteBack = false;
     bool m_destroyed = false;
-    TFDlgYesNo* m_yesNo = nullptr;
 
     ClockDisplay* m_clock = nullptr;
     Penalties* m_penalties = nullptr;
