@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStandardItemModel>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace kelvaro {
 
@@ -21,6 +23,18 @@ namespace {
 const char SimpleComboStyle[] = "QComboBox::drop-down { width: 0px; border: none; }"
                                 "QComboBox::down-arrow { image: none; }";
 
+// The choices of the start-number field. Typed text never matches a choice: the editable box would
+// otherwise pick the first entry with the typed number when the field loses the focus or gets Enter,
+// and with duplicate start numbers (a rider with two horses) credit the wrong line.
+class StarterChoiceModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    QModelIndexList match(const QModelIndex&, int, const QVariant&, int, Qt::MatchFlags) const override
+    {
+        return {};
+    }
+};
+
 } // namespace
 
 StarterListPanel::StarterListPanel(MainContext& context, QObject* parent)
@@ -29,6 +43,11 @@ StarterListPanel::StarterListPanel(MainContext& context, QObject* parent)
 {
     MainControls& ui = m_context.ui;
     ui.cbStartN->setStyleSheet(QLatin1String(SimpleComboStyle));
+    // A starter is chosen only from the open list: no completion of typed numbers, no stepping by
+    // the arrow keys or the wheel in the closed field.
+    ui.cbStartN->setModel(new StarterChoiceModel(ui.cbStartN));
+    ui.cbStartN->setCompleter(nullptr);
+    ui.cbStartN->installEventFilter(this);
     connect(ui.bDB, &QToolButton::clicked, this, &StarterListPanel::bDBClick);
     connect(ui.sb1m, &QToolButton::clicked, this, [this] { sb1mClick(-1); });
     connect(ui.sb1p, &QToolButton::clicked, this, [this] { sb1mClick(+1); });
@@ -78,6 +97,8 @@ void StarterListPanel::showPosition()
 {
     MainControls& ui = m_context.ui;
     const int count = ui.DataBase->count();
+    // The open list shows the current starter; the field's text is set by FillStarterFields.
+    ui.cbStartN->setCurrentIndex(ui.DataBase->currentRow());
     ui.LabelBase->setText(QStringLiteral("%1 von %2").arg(ui.DataBase->currentRow() + 1).arg(count));
 }
 
@@ -118,6 +139,25 @@ void StarterListPanel::FillStarterFields()
 
 bool StarterListPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_context.ui.cbStartN) {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool opensList = key->modifiers() & Qt::AltModifier;
+            switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                return !opensList;
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                return true;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -14,9 +14,11 @@
 #include "SortGrid.h"
 #include "StarterListPanel.h"
 #include "layout/ColumnWidths.h"
+#include "layout/WindowBounds.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -56,6 +58,14 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
     m_commands = new RunCommands(m_context, *m_clock, *m_penalties, *m_barriers, *m_results, this);
     m_general = new GeneralCommands(m_context, this);
     new ShortcutPrecedence(this);
+    // A command that disables the focused control (STOPP at a halt, START at the start) would let
+    // Qt pass the focus on down the chain, into the title fields that the public sees. The focus
+    // goes to the clock side instead, where typing changes nothing and the command keys work.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && !old->isEnabled() && old->window() == this && (!now || now->window() == this)
+            && now != m_ui.PanelLeft && isActiveWindow())
+            m_ui.PanelLeft->setFocus();
+    });
 
     connect(m_ui.TimerDate, &QTimer::timeout, this, &TFormMain::TimerDateTimer);
     connect(m_ui.bBeenden, &QPushButton::clicked, this, &TFormMain::bExitClick);
@@ -106,10 +116,13 @@ void TFormMain::FormCreate()
 void TFormMain::applyReadSettings()
 {
     const Settings& s = m_settings;
-    resize(std::max(s.Width, MinimumWindowWidth) - FrameWidth,
-        std::max(s.Height, MinimumWindowHeight) - FrameHeight);
-    if (s.Left && s.Top)
-        move(*s.Left, *s.Top);
+    // A stored size larger than the desktop, or a place off every monitor (a monitor that is no
+    // longer there), would leave the window unusable: it is fitted to the monitors present.
+    const QRect bounds = restoredWindowBounds({ s.Left, s.Top, s.Width, s.Height }, pos(),
+        QSize(MinimumWindowWidth, MinimumWindowHeight), m_platform.monitors.monitors());
+    resize(bounds.width() - FrameWidth, bounds.height() - FrameHeight);
+    if (s.Left || s.Top)
+        move(bounds.topLeft());
     m_ui.cbEliminieren->setChecked(s.Eli);
     m_ui.eFText1->setText(s.Zeile1);
     m_ui.eFText2->setText(s.Zeile2);
@@ -129,10 +142,8 @@ void TFormMain::captureWindowSettings()
 
 void TFormMain::TimerDateTimer()
 {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString text = locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral("   ")
-        + locale.toString(now.time(), QLocale::ShortFormat);
+    // The German short date and time, whatever the system's locale.
+    const QString text = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy   HH:mm"));
     m_ui.PanelDate->setText(text);
     if (SecondScreen* second = m_clock->secondScreen())
         second->setBottomBand(m_state.ResultMessage.isEmpty() ? text : m_state.ResultMessage);

@@ -2,8 +2,8 @@
 // penalty seconds while halted, time points beyond the allowed time, and the
 // penalty sum for the second monitor.
 #include "MainWindowFixture.h"
-
 #include "SevenSegmentDigit.h"
+#include "ShortcutPrecedence.h"
 #include "settings/Settings.h"
 
 #include <QAbstractItemView>
@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace kelvaro;
 
@@ -321,6 +322,39 @@ private slots:
         f.key(Qt::Key_F8);
         QCOMPARE(f.window->controls().eStrafPkt->text(), QStringLiteral("16"));
         QCOMPARE(reading(f), QStringLiteral("046,00"));
+    }
+
+    // Under X11 a repeat can arrive as a release and a new press at the same moment, not flagged
+    // as a repeat. Such a press gives nothing; a press after a real pause gives the penalty again.
+    void unflaggedRepeatGivesNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("amount");
+        QTest::newRow("F6") << int(Qt::Key_F6) << 6;
+        QTest::newRow("F8") << int(Qt::Key_F8) << 8;
+        QTest::newRow("F10") << int(Qt::Key_F10) << 10;
+    }
+    void unflaggedRepeatGivesNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, amount);
+        MainWindowFixture f;
+        f.open();
+        enter(f, Phase::Halted);
+        // Key events through the window, as the window system delivers them, with their times.
+        QWindow* window = f.window->windowHandle();
+        const auto k = Qt::Key(key);
+        QTest::keyPress(window, k);
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyRelease(window, k);
+            QTest::keyPress(window, k);
+        }
+        QTest::keyRelease(window, k);
+        QCOMPARE(f.window->controls().eStrafPkt->text(), QString::number(amount));
+        QTest::qWait(2 * ShortcutPrecedence::RepeatGapMs + 10);
+        QTest::keyPress(window, k);
+        QTest::keyRelease(window, k);
+        QCOMPARE(f.window->controls().eStrafPkt->text(), QString::number(2 * amount));
     }
 
     // Penalty seconds that push the halted reading beyond the allowed time turn it
