@@ -195,8 +195,16 @@ void TFormMain::FormDestroy()
     if (m_suppressWriteBack)
         return;
     captureWindowSettings();
-    if (!WriteSettings(m_platform.settings, m_settings))
-        m_platform.prompts.error(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden."));
+    if (!WriteSettings(m_platform.settings, m_settings)) {
+        QString text = QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.");
+        const QString where = m_platform.settings.location();
+        const QString why = m_platform.settings.failure();
+        if (!where.isEmpty())
+            text += QStringLiteral("\n\n") + where;
+        if (!why.isEmpty())
+            text += (where.isEmpty() ? QStringLiteral("\n\n") : QStringLiteral(": ")) + why;
+        m_platform.prompts.error(text);
+    }
 }
 
 } // namespace kelvaro

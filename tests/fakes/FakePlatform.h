@@ -64,8 +64,10 @@ public:
     bool flush() override
     {
         ++flushes;
-        return true;
+        return flushFailure.isEmpty();
     }
+    QString location() const override { return QStringLiteral("/fake/kelvaro.ini"); }
+    QString failure() const override { return flushFailure; }
     void removeKey() override
     {
         values.clear();
@@ -76,6 +78,7 @@ public:
     QMap<QString, QVariant> values;
     QStringList writeOrder;
     int flushes = 0;
+    QString flushFailure; // not empty: storing fails with this reason
 
 private:
     bool m_exists = false;

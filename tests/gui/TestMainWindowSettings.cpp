@@ -164,6 +164,45 @@ private slots:
         QCOMPARE(w.height() + FrameHeight, 445);
     }
 
+    // Settings that cannot be stored at the end are reported with the file and the reason.
+    void failedStoringNamesFileAndReason()
+    {
+        MainWindowFixture f;
+        f.open();
+        f.fake.settings.flushFailure = QStringLiteral("Keine Berechtigung");
+        f.close();
+        QCOMPARE(f.fake.prompts.errors,
+            QStringList { "Die Einstellungen konnten nicht gespeichert werden.\n\n/fake/kelvaro.ini: Keine "
+                          "Berechtigung" });
+    }
+
+    // A huge stored size opens the window on the desktop that is there, and a place off every
+    // monitor brings it back onto the primary one; the sizes written back are the ones shown.
+    void hugeOrLostWindowComesBack()
+    {
+        MainWindowFixture f;
+        storeComplete(f.fake.settings);
+        for (const char* name : { "Width", "Height", "Left", "Top" })
+            f.fake.settings.values.insert(QLatin1String(name), 100000);
+        TFormMain& w = f.open();
+        QCOMPARE(w.width() + FrameWidth, 1280);
+        QCOMPARE(w.height() + FrameHeight, 800);
+        QCOMPARE(w.pos(), QPoint(0, 0));
+        f.close();
+        QCOMPARE(f.fake.settings.values.value(QStringLiteral("Width")).toInt(), 1280);
+    }
+
+    // The place applies as far as it was read: a mistyped Top leaves the stored Left in force.
+    void leftAppliesWhenTopIsMistyped()
+    {
+        MainWindowFixture f;
+        storeComplete(f.fake.settings);
+        f.fake.settings.values.insert(QStringLiteral("Left"), 123);
+        f.fake.settings.values.insert(QStringLiteral("Top"), QStringLiteral("oben"));
+        TFormMain& w = f.open();
+        QCOMPARE(w.pos().x(), 123);
+    }
+
     // A monitor beyond those present becomes 0 and is written back so.
     void monitorBeyondThosePresent()
     {
