@@ -297,6 +297,15 @@ void buildCompetitorPanel(QWidget* window, MainControls& ui)
     ui.ePktSek = edit(p, "ePktSek", QRect(67, 177, 39, 30), arialFont(19, true));
     ui.ePktSek->setText(QStringLiteral("0"));
     ui.ePktSek->setReadOnly(true);
+    {
+        QFont upper = ui.ePktSek->font();
+        upper.setCapitalization(QFont::AllUppercase);
+        ui.ePktSek->setFont(upper);
+        QPalette grey = ui.ePktSek->palette();
+        for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+            grey.setColor(group, QPalette::Base, buttonFace());
+        ui.ePktSek->setPalette(grey);
+    }
     ui.ePktSek->setEnabled(false);
     label(p, QStringLiteral("Straf-sek.:"), 123, 182, f);
     ui.eStrafPkt = edit(p, "eStrafPkt", QRect(200, 177, 34, 30), arialFont(19, true));
@@ -423,19 +432,18 @@ void buildCommandMenus(QWidget* window, MainControls& ui)
         a->setData(amount);
         ui.obstacleFaults << a;
     }
-    // The numeric keypad's digits with NumLock off. Ctrl+5 is the digit key
-    // itself and belongs to "+5" of the first menu already; a second action on
-    // the same key would make it ambiguous, so N51 carries no key of its own.
+    // The numeric keypad's digits with NumLock off; its 5 is then KP_Begin, which Qt
+    // reports as Clear.
     const struct {
         const char* name;
         Qt::Key key;
     } keypad[] = { { "N11", Qt::Key_End }, { "N21", Qt::Key_Down }, { "N31", Qt::Key_PageDown },
-        { "N41", Qt::Key_Left }, { "N51", Qt::Key_unknown }, { "N61", Qt::Key_Right },
-        { "N71", Qt::Key_Home }, { "N81", Qt::Key_Up }, { "N91", Qt::Key_PageUp } };
+        { "N41", Qt::Key_Left }, { "N51", Qt::Key_Clear }, { "N61", Qt::Key_Right }, { "N71", Qt::Key_Home },
+        { "N81", Qt::Key_Up }, { "N91", Qt::Key_PageUp } };
     for (int amount = 1; amount <= 9; ++amount) {
         const auto& k = keypad[amount - 1];
-        const QKeySequence key = k.key == Qt::Key_unknown ? QKeySequence() : QKeySequence(Qt::CTRL | k.key);
-        QAction* a = command(window, straf2, k.name, QStringLiteral("+%1").arg(amount), key);
+        QAction* a = command(
+            window, straf2, k.name, QStringLiteral("+%1").arg(amount), QKeySequence(Qt::CTRL | k.key));
         a->setData(amount);
         ui.obstacleFaults << a;
     }
