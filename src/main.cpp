@@ -1,5 +1,6 @@
 #include "DesktopShell.h"
 #include "DialogPrompts.h"
+#include "GermanTranslations.h"
 #include "IniSettingsStore.h"
 #include "ScreenMonitorList.h"
 #include "SystemTickClock.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     const kelvaro::ProgramPaths paths
         = kelvaro::ProgramPaths::forExecutable(QCoreApplication::applicationFilePath());
     QApplication::setApplicationName(paths.title);
+    kelvaro::installGermanTranslations(paths.programFolder);
 
     kelvaro::SystemTickClock clock;
     kelvaro::WaveSoundPlayer sound;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 
 using namespace kelvaro;
@@ -56,8 +57,12 @@ private slots:
         QCOMPARE(d[0]->colorOn(), QColor(0x40, 0x40, 0x40));
         for (int i = 1; i < 5; ++i)
             QCOMPARE(d[i]->colorOn(), QColor(0xFF, 0xFF, 0));
-        // The date panel is filled at once.
-        QVERIFY(w.controls().PanelDate->text() != QStringLiteral("00:00"));
+        // The date panel is filled at once, with the German short date and time whatever the
+        // locale (this test runs in the C locale): "15.12.26   13:48".
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d   \\d\\d:\\d\\d$"))
+                     .match(w.controls().PanelDate->text())
+                     .hasMatch(),
+            qPrintable(w.controls().PanelDate->text()));
 
         f.close();
         QCOMPARE(f.fake.settings.writeOrder, WriteOrder);
