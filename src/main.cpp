@@ -2,6 +2,7 @@
 #include "DialogPrompts.h"
 #include "GermanTranslations.h"
 #include "IniSettingsStore.h"
+#include "ProgramPrinter.h"
 #include "ScreenMonitorList.h"
 #include "SystemTickClock.h"
 #include "TFDlgYesNo.h"
@@ -21,9 +22,12 @@ int main(int argc, char* argv[])
     kelvaro::SystemTickClock clock;
     kelvaro::WaveSoundPlayer sound;
     kelvaro::IniSettingsStore settings(paths.title);
+    kelvaro::ProgramPrinter printer;
     kelvaro::DesktopShell shell;
+    shell.usePrinter(&printer);
     kelvaro::ScreenMonitorList monitors;
     kelvaro::DialogPrompts prompts;
+    prompts.usePrinter(&printer);
     kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts };
 
     kelvaro::TFormMain window(platform, paths);

@@ -1,11 +1,12 @@
 #include "DialogPrompts.h"
 
+#include "PrinterSetupDialog.h"
+#include "ProgramPrinter.h"
 #include "TFDlgYesNo.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 
 namespace kelvaro {
 
@@ -49,7 +50,10 @@ QString DialogPrompts::saveFileName(
 
 void DialogPrompts::printerSetup()
 {
-    QPageSetupDialog dialog(&m_printer, m_window);
+    if (!m_printer)
+        return;
+    PrinterSetupDialog dialog(*m_printer, ProgramPrinter::availablePrinters(),
+        ProgramPrinter::defaultPrinter(), &ProgramPrinter::paperSizes, m_window);
     dialog.exec();
 }
 

@@ -2,13 +2,12 @@
 
 #include "Platform.h"
 
-#include <QPrinter>
-
 class QWidget;
 
 namespace kelvaro {
 
 class TFDlgYesNo;
+class ProgramPrinter;
 
 // The real dialogs behind the program's questions, messages and file pickers.
 class DialogPrompts : public Prompts {
@@ -16,6 +15,8 @@ public:
     DialogPrompts() = default;
     // The window the dialogs belong to and the yes/no dialog; set once both exist.
     void attach(QWidget* window, TFDlgYesNo* yesNo);
+    // The program's printer, which the printer set-up chooses.
+    void usePrinter(ProgramPrinter* printer) { m_printer = printer; }
 
     bool askYesNo(const QString& question) override;
     void error(const QString& text) override;
@@ -28,7 +29,7 @@ public:
 private:
     QWidget* m_window = nullptr;
     TFDlgYesNo* m_yesNo = nullptr;
-    QPrinter m_printer; // the program's printer for the set-up dialog
+    ProgramPrinter* m_printer = nullptr;
 };
 
 } // namespace kelvaro
