@@ -336,6 +336,8 @@ void buildCompetitorPanel(QWidget* window, MainControls& ui)
     QWidget::setTabOrder(ui.bSTOP, ui.eFText1);
     QWidget::setTabOrder(ui.eFText1, ui.eFText2);
     QWidget::setTabOrder(ui.eFText2, ui.bCFG);
+    QWidget::setTabOrder(ui.bCFG, ui.bHelp);
+    QWidget::setTabOrder(ui.bHelp, ui.bBeenden);
 }
 
 void buildResultsArea(QWidget* window, MainControls& ui)
@@ -460,6 +462,8 @@ void buildMainControls(QWidget* window, MainControls& ui)
     buildCompetitorPanel(window, ui);
     buildResultsArea(window, ui);
     buildCommandMenus(window, ui);
+    // The window's focus order: competitor panel, clock side, title bar, results area.
+    QWidget::setTabOrder(ui.bBeenden, ui.SortGrid1);
 
     ui.Clock = named(new QTimer(window), "Clock");
     ui.Clock->setInterval(10);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +21,11 @@ namespace kelvaro {
 namespace {
 
 // Before a list is loaded the start-number field shows only its edit line.
-const char SimpleComboStyle[] = "QComboBox::drop-down { width: 0px; border: none; }"
-                                "QComboBox::down-arrow { image: none; }";
+// The box is drawn whole by the style sheet, so no room is kept for a drop-down button.
+const char SimpleComboStyle[] = "QComboBox { border: 1px solid palette(mid); border-radius: 2px;"
+                                " background: palette(base); padding: 0px 2px; }"
+                                "QComboBox::drop-down { width: 0px; border: none; }"
+                                "QComboBox::down-arrow { image: none; width: 0px; }";
 
 // The choices of the start-number field. Typed text never matches a choice: the editable box would
 // otherwise pick the first entry with the typed number when the field loses the focus or gets Enter,
@@ -34,6 +38,9 @@ public:
         return {};
     }
 };
+
+// The position label's own font size, when its text fits.
+constexpr int LabelPixelSize = 16;
 
 } // namespace
 
@@ -99,7 +106,14 @@ void StarterListPanel::showPosition()
     const int count = ui.DataBase->count();
     // The open list shows the current starter; the field's text is set by FillStarterFields.
     ui.cbStartN->setCurrentIndex(ui.DataBase->currentRow());
-    ui.LabelBase->setText(QStringLiteral("%1 von %2").arg(ui.DataBase->currentRow() + 1).arg(count));
+    const QString text = QStringLiteral("%1 von %2").arg(ui.DataBase->currentRow() + 1).arg(count);
+    // Long lists ("9999 von 9999") get a smaller font rather than a clipped position.
+    QFont font = ui.LabelBase->font();
+    font.setPixelSize(LabelPixelSize);
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > ui.LabelBase->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    ui.LabelBase->setFont(font);
+    ui.LabelBase->setText(text);
 }
 
 void StarterListPanel::sb1mClick(int step)

@@ -68,6 +68,8 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
     });
 
     connect(m_ui.TimerDate, &QTimer::timeout, this, &TFormMain::TimerDateTimer);
+    // When the vertical scroll bar comes, the columns shrink to keep "Platz" in view.
+    connect(m_ui.SortGrid1, &SortGrid::clientWidthChanged, this, &TFormMain::fitResultColumns);
     connect(m_ui.bBeenden, &QPushButton::clicked, this, &TFormMain::bExitClick);
     connect(m_ui.Beenden1, &QAction::triggered, this, &TFormMain::bExitClick);
 
@@ -175,12 +177,17 @@ void TFormMain::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
-void TFormMain::FormResize()
+void TFormMain::fitResultColumns()
 {
-    layoutMainPanels(this, m_ui);
     const QVector<int> widths = resultColumnWidths(m_ui.SortGrid1->clientWidth());
     for (int col = 0; col < widths.size(); ++col)
         m_ui.SortGrid1->setColumnWidth(col, widths[col]);
+}
+
+void TFormMain::FormResize()
+{
+    layoutMainPanels(this, m_ui);
+    fitResultColumns();
     m_ui.Led1->move(m_ui.bSTART->x() + m_ui.bSTART->width() + 1, m_ui.Led1->y());
     m_ui.Led2->move(m_ui.bSTOP->x() + m_ui.bSTOP->width() + 1, m_ui.Led2->y());
     for (QLineEdit* field : { m_ui.ePferd, m_ui.editStartN, m_ui.eVerein })

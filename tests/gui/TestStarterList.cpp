@@ -4,6 +4,7 @@
 
 #include "ColorButton.h"
 #include "SortGrid.h"
+#include "StarterListPanel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -107,6 +108,11 @@ private slots:
         QVERIFY(!enabled(f, "sb1m"));
         QVERIFY(!enabled(f, "sb1p"));
         const QString simpleLook = f.window->controls().cbStartN->styleSheet();
+        // Before a list is loaded only the edit line shows: it takes the whole field, no room is
+        // kept for a drop-down button.
+        const QComboBox* box = f.window->controls().cbStartN;
+        QVERIFY2(box->lineEdit()->width() >= box->width() - 8,
+            qPrintable(QStringLiteral("%1 of %2").arg(box->lineEdit()->width()).arg(box->width())));
 
         load(f, QStringLiteral("starter.txt"), exampleList(utf8));
         QCOMPARE(f.fake.prompts.openDialogs, 1);
@@ -309,6 +315,21 @@ private slots:
         QCOMPARE(label(f), QStringLiteral("2 von 2"));
         QCOMPARE(fields(f), QStringLiteral("|||"));
     }
+    // A long list's position fits its label: "9999 von 9999".
+    void longListPositionFits()
+    {
+        MainWindowFixture f;
+        f.open();
+        QByteArray lines;
+        for (int i = 1; i <= 9999; ++i)
+            lines += QByteArray::number(i) + "\tTeam\r\n";
+        load(f, QStringLiteral("starter.txt"), lines);
+        f.window->starters().cbStartNCloseUp(9998);
+        const QLabel* position = f.window->controls().LabelBase;
+        QCOMPARE(position->text(), QStringLiteral("9999 von 9999"));
+        QVERIFY(QFontMetrics(position->font()).horizontalAdvance(position->text()) <= position->width());
+    }
+
     // Duplicate start numbers (a rider with two horses): only a pick from the open list chooses a
     // line. Losing the focus, Enter, the arrow keys and the wheel in the closed field, and typing a
     // number that begins another one, leave the position and the fields as they are.
