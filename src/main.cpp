@@ -34,5 +34,7 @@ int main(int argc, char* argv[])
     kelvaro::TFDlgYesNo yesNo(paths.title, &window);
     prompts.attach(&window, &yesNo);
     window.show();
+    // The operator's keys work at once, also where no window manager hands out the focus.
+    window.activateWindow();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "../gui/MainWindowFixture.h"
 
 #include "ColorButton.h"
+#include "GermanTranslations.h"
 #include "SortGrid.h"
 
 #include <QComboBox>
@@ -61,6 +62,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs a real X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
+        installGermanTranslations(QString()); // as the program starts
     }
 
     // A halt leaves no field to type into: digits typed while halted (the operator is about to
@@ -103,6 +105,17 @@ private slots:
         press("F6");
         press("F6");
         QCOMPARE(ui.eStrafPkt->text(), QStringLiteral("30"));
+    }
+
+    // The window's Alt commands reach it through the server's keyboard, also from a text field.
+    void altCommands()
+    {
+        MainWindowFixture f;
+        openForKeys(f);
+        f.window->controls().cbStartN->setFocus();
+        press("alt+d");
+        QCOMPARE(f.fake.prompts.printerSetups, 1);
+        QCOMPARE(f.window->controls().cbStartN->currentText(), QString());
     }
 
     // Three starters, two with the same number, timed one after the other with the keys and the
