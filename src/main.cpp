@@ -1,3 +1,5 @@
+#include "AfterFirstFrame.h"
+#include "DeferredSoundPlayer.h"
 #include "DesktopShell.h"
 #include "DialogPrompts.h"
 #include "GermanTranslations.h"
@@ -7,7 +9,6 @@
 #include "SystemTickClock.h"
 #include "TFDlgYesNo.h"
 #include "TFormMain.h"
-#include "WaveSoundPlayer.h"
 
 #include <QApplication>
 
@@ -20,7 +21,7 @@ int main(int argc, char* argv[])
     kelvaro::installGermanTranslations(paths.programFolder);
 
     kelvaro::SystemTickClock clock;
-    kelvaro::WaveSoundPlayer sound;
+    kelvaro::DeferredSoundPlayer sound(paths.programFolder, &QApplication::beep);
     kelvaro::IniSettingsStore settings(paths.title);
     kelvaro::ProgramPrinter printer;
     kelvaro::DesktopShell shell;
@@ -33,6 +34,12 @@ int main(int argc, char* argv[])
     kelvaro::TFormMain window(platform, paths);
     kelvaro::TFDlgYesNo yesNo(paths.title, &window);
     prompts.attach(&window, &yesNo);
+    // The audio libraries and the sounds are made ready once the window is on screen, in time for
+    // the first START.
+    kelvaro::afterFirstFrame(&window, [&sound, &window, &paths] {
+        const kelvaro::Settings& s = window.settings();
+        sound.load({ s.Sound3, s.Sound4, s.Sound1, s.Sound0, s.Sound2, paths.warningSound() });
+    });
     window.show();
     // The operator's keys work at once, also where no window manager hands out the focus.
     window.activateWindow();
