@@ -7,6 +7,7 @@
 #include "MainControls.h"
 #include "OvalButton.h"
 #include "ProductInfo.h"
+#include "ProgramIcons.h"
 #include "SevenSegmentDigit.h"
 #include "SortGrid.h"
 
@@ -57,11 +58,6 @@ QLineEdit* edit(QWidget* parent, const char* name, const QRect& place, const QFo
     e->setFont(font);
     e->setGeometry(place);
     return e;
-}
-
-QIcon themeIcon(QWidget* w, const char* theme, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QLatin1String(theme), w->style()->standardIcon(fallback));
 }
 
 QToolButton* pictureButton(QWidget* parent, const char* name, int left, int top, const QIcon& icon,
@@ -225,25 +221,22 @@ void buildClock(MainControls& ui)
     ui.eFText2 = edit(ui.Panel6, "eFText2", QRect(276, 0, 154, 25), f);
 }
 
-void buildCompetitorPanel(QWidget* window, MainControls& ui)
+void buildCompetitorPanel(MainControls& ui)
 {
     ui.Panel5 = panel(ui.Panel2, "Panel5", buttonShadow());
     ui.Panel5->setFont(arialFont(19, true));
     QWidget* p = ui.Panel5;
     const QFont f = arialFont(16, true);
 
-    ui.sbInfo = pictureButton(p, "sbInfo", 4, 3,
-        themeIcon(window, "help-about", QStyle::SP_MessageBoxInformation), QStringLiteral("Info"), true);
-    ui.bDB = pictureButton(
-        p, "bDB", 69, 3, themeIcon(window, "document-open", QStyle::SP_DirOpenIcon), QString(), true);
-    ui.sb1m = pictureButton(
-        p, "sb1m", 171, 3, themeIcon(window, "go-previous", QStyle::SP_ArrowLeft), QString(), false);
+    ui.sbInfo
+        = pictureButton(p, "sbInfo", 4, 3, programIcon(ProgramIcon::Info), QStringLiteral("Info"), true);
+    ui.bDB = pictureButton(p, "bDB", 69, 3, programIcon(ProgramIcon::OpenFolder), QString(), true);
+    ui.sb1m = pictureButton(p, "sb1m", 171, 3, programIcon(ProgramIcon::Previous), QString(), false);
     ui.LabelBase = named(new QLabel(QStringLiteral("0 von 0"), p), "LabelBase");
     ui.LabelBase->setGeometry(209, 12, 94, 16);
     ui.LabelBase->setFont(f);
     ui.LabelBase->setAlignment(Qt::AlignCenter);
-    ui.sb1p = pictureButton(
-        p, "sb1p", 306, 3, themeIcon(window, "go-next", QStyle::SP_ArrowRight), QString(), false);
+    ui.sb1p = pictureButton(p, "sb1p", 306, 3, programIcon(ProgramIcon::Next), QString(), false);
 
     // Labels are right-aligned: their right edge ends just before their field.
     const auto fieldLabel = [&](const QString& text, int left, int top) {
@@ -346,25 +339,20 @@ void buildResultsArea(QWidget* window, MainControls& ui)
     ui.Panel4 = panel(ui.Panel3, "Panel4", buttonShadow());
     ui.Panel4->setFont(sansSerifFont(19));
     QWidget* p = ui.Panel4;
-    const auto icon = [&](const char* theme, QStyle::StandardPixmap fallback) {
-        return themeIcon(window, theme, fallback);
-    };
-    ui.sbSave = pictureButton(p, "sbSave", 2, 3, icon("document-save-as", QStyle::SP_DialogSaveButton),
+    ui.sbSave = pictureButton(p, "sbSave", 2, 3, programIcon(ProgramIcon::Save),
         QStringLiteral("Protokoll speichern als.."), false);
-    ui.sbLoad = pictureButton(
-        p, "sbLoad", 41, 3, icon("document-open", QStyle::SP_DialogOpenButton), QString(), true);
-    ui.sbWord = pictureButton(p, "sbWord", 80, 3, icon("x-office-document", QStyle::SP_FileIcon),
-        QStringLiteral("Datei in MS Word"), false);
-    ui.sbExcel
-        = pictureButton(p, "sbExcel", 119, 3, icon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView),
-            QStringLiteral("Datei in MS Excel"), false);
-    ui.sbHTML = pictureButton(p, "sbHTML", 158, 3, icon("text-html", QStyle::SP_DriveNetIcon),
-        QStringLiteral("Als Webseite"), false);
-    ui.sbPrint = pictureButton(p, "sbPrint", 197, 3, icon("document-print", QStyle::SP_ComputerIcon),
-        QStringLiteral("Protokoll drucken"), false);
-    ui.sbCLS = pictureButton(p, "sbCLS", 236, 3, icon("edit-clear", QStyle::SP_TrashIcon), QString(), false);
-    ui.bMon2 = pictureButton(p, "bMon2", 275, 3, icon("video-display", QStyle::SP_DesktopIcon),
-        QStringLiteral("TV-Modus"), false, 38);
+    ui.sbLoad = pictureButton(p, "sbLoad", 41, 3, programIcon(ProgramIcon::OpenFile), QString(), true);
+    ui.sbWord = pictureButton(
+        p, "sbWord", 80, 3, programIcon(ProgramIcon::Word), QStringLiteral("Datei in MS Word"), false);
+    ui.sbExcel = pictureButton(p, "sbExcel", 119, 3, programIcon(ProgramIcon::Spreadsheet),
+        QStringLiteral("Datei in MS Excel"), false);
+    ui.sbHTML = pictureButton(
+        p, "sbHTML", 158, 3, programIcon(ProgramIcon::WebPage), QStringLiteral("Als Webseite"), false);
+    ui.sbPrint = pictureButton(
+        p, "sbPrint", 197, 3, programIcon(ProgramIcon::Print), QStringLiteral("Protokoll drucken"), false);
+    ui.sbCLS = pictureButton(p, "sbCLS", 236, 3, programIcon(ProgramIcon::Clear), QString(), false);
+    ui.bMon2 = pictureButton(
+        p, "bMon2", 275, 3, programIcon(ProgramIcon::Monitor), QStringLiteral("TV-Modus"), false, 38);
 
     ui.bAbbruch = colourButton(p, "bAbbruch", QStringLiteral("ELIMINIEREN"), QRect(436, 3, 139, 36),
         buttonFace(), Qt::black, 19, QStringLiteral("F11"));
@@ -459,7 +447,7 @@ void buildMainControls(QWidget* window, MainControls& ui)
     ui.Panel2 = panel(window, "Panel2", buttonShadow());
     ui.Panel2->setFont(arialFont(19, true));
     buildClock(ui);
-    buildCompetitorPanel(window, ui);
+    buildCompetitorPanel(ui);
     buildResultsArea(window, ui);
     buildCommandMenus(window, ui);
     // The window's focus order: competitor panel, clock side, title bar, results area.
