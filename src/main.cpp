@@ -7,7 +7,6 @@
 #include "ProgramPrinter.h"
 #include "ScreenMonitorList.h"
 #include "SystemTickClock.h"
-#include "TFDlgYesNo.h"
 #include "TFormMain.h"
 
 #include <QApplication>
@@ -32,8 +31,7 @@ int main(int argc, char* argv[])
     kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts };
 
     kelvaro::TFormMain window(platform, paths);
-    kelvaro::TFDlgYesNo yesNo(paths.title, &window);
-    prompts.attach(&window, &yesNo);
+    prompts.attach(&window, paths.title);
     // The audio libraries and the sounds are made ready once the window is on screen, in time for
     // the first START.
     kelvaro::afterFirstFrame(&window, [&sound, &window, &paths] {

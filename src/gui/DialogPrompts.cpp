@@ -10,15 +10,19 @@
 
 namespace kelvaro {
 
-void DialogPrompts::attach(QWidget* window, TFDlgYesNo* yesNo)
+void DialogPrompts::attach(QWidget* window, const QString& programTitle)
 {
     m_window = window;
-    m_yesNo = yesNo;
+    m_programTitle = programTitle;
 }
 
 bool DialogPrompts::askYesNo(const QString& question)
 {
-    return m_yesNo && m_yesNo->AskYesNo(question);
+    if (!m_window)
+        return false;
+    if (!m_yesNo)
+        m_yesNo = new TFDlgYesNo(m_programTitle, m_window);
+    return m_yesNo->AskYesNo(question);
 }
 
 void DialogPrompts::error(const QString& text)

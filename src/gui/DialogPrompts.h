@@ -2,6 +2,9 @@
 
 #include "Platform.h"
 
+#include <QPointer>
+#include <QString>
+
 class QWidget;
 
 namespace kelvaro {
@@ -13,8 +16,11 @@ class ProgramPrinter;
 class DialogPrompts : public Prompts {
 public:
     DialogPrompts() = default;
-    // The window the dialogs belong to and the yes/no dialog; set once both exist.
-    void attach(QWidget* window, TFDlgYesNo* yesNo);
+    DialogPrompts(const DialogPrompts&) = delete;
+    DialogPrompts& operator=(const DialogPrompts&) = delete;
+    // The window the dialogs belong to; the yes/no dialog, titled with the program's title, is
+    // made at its first question (it is not needed on the way to the first window).
+    void attach(QWidget* window, const QString& programTitle);
     // The program's printer, which the printer set-up chooses.
     void usePrinter(ProgramPrinter* printer) { m_printer = printer; }
 
@@ -28,7 +34,8 @@ public:
 
 private:
     QWidget* m_window = nullptr;
-    TFDlgYesNo* m_yesNo = nullptr;
+    QString m_programTitle;
+    QPointer<TFDlgYesNo> m_yesNo; // a child of the window, which ends it
     ProgramPrinter* m_printer = nullptr;
 };
 
