@@ -1,16 +1,39 @@
 #include "Look.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QHash>
 #include <QWidget>
 
 namespace kelvaro {
 
 namespace {
 
+// The first of the families that is installed, looked up once per list: a family that is not
+// installed ("Arial" on Linux) would send every font of the window through the font system's
+// substitution rules, which costs much of the start-up. None installed: the list as it is.
+QStringList installedFirst(const QStringList& families)
+{
+    static QHash<QString, QStringList> resolved;
+    const QString key = families.join(QLatin1Char('|'));
+    const auto found = resolved.constFind(key);
+    if (found != resolved.cend())
+        return *found;
+    QStringList result = families;
+    for (const QString& family : families) {
+        if (QFontDatabase::hasFamily(family)) {
+            result = { family };
+            break;
+        }
+    }
+    resolved.insert(key, result);
+    return result;
+}
+
 QFont font(const QStringList& families, int pixelSize, bool bold)
 {
     QFont f;
-    f.setFamilies(families);
+    f.setFamilies(installedFirst(families));
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
