@@ -66,7 +66,7 @@ StarterListPanel::StarterListPanel(MainContext& context, QObject* parent)
 void StarterListPanel::bDBClick()
 {
     const QString path = m_context.platform.prompts.openFileName(QStringLiteral("Starterliste öffnen"),
-        m_context.paths.programFolder, QStringLiteral("Text file (*.txt)"));
+        m_context.paths.programFolder, QStringLiteral("Text file (*.txt *.csv)"));
     if (!path.isEmpty())
         loadFile(path);
 }
@@ -80,6 +80,7 @@ bool StarterListPanel::loadFile(const QString& path)
         return false;
     }
     const QStringList lines = starterLines(file.readAll());
+    m_separator = starterSeparator(lines);
     MainControls& ui = m_context.ui;
     ui.DataBase->clear();
     ui.DataBase->addItems(lines);
@@ -88,7 +89,7 @@ bool StarterListPanel::loadFile(const QString& path)
     const QString typed = ui.cbStartN->currentText();
     ui.cbStartN->clear();
     for (const QString& line : lines)
-        ui.cbStartN->addItem(starterChoice(line));
+        ui.cbStartN->addItem(starterChoice(line, m_separator));
     ui.cbStartN->setCurrentIndex(-1);
     ui.cbStartN->setEditText(typed);
     if (lines.isEmpty())
@@ -144,7 +145,7 @@ void StarterListPanel::FillStarterFields()
     const QListWidgetItem* current = ui.DataBase->currentItem();
     if (!current || ui.DataBase->currentRow() < 0)
         return;
-    const QStringList fields = starterFields(current->text());
+    const QStringList fields = starterFields(current->text(), m_separator);
     ui.cbStartN->setEditText(fields.value(0));
     ui.ePferd->setText(fields.value(1));
     ui.editStartN->setText(fields.value(2));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QObject>
 
 namespace kelvaro {
@@ -29,6 +30,8 @@ private:
     void showPosition();
 
     MainContext& m_context;
+    // The field separator of the list loaded last: TAB, ";" or ",".
+    QChar m_separator = u'\t';
 };
 
 } // namespace kelvaro

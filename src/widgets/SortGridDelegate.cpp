@@ -73,7 +73,9 @@ void SortGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
 
 bool SortGridDelegate::eventFilter(QObject* object, QEvent* event)
 {
-    if (object == m_editor && event->type() == QEvent::KeyPress) {
+    // The event type comes first: the filter also sees the events an editor sends while it is
+    // destroyed, when it must not be compared as what it was.
+    if (event->type() == QEvent::KeyPress && object == m_editor) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (keyEvent->key() == Qt::Key_Escape && m_editedIndex.isValid())
             m_model.setText(m_editedIndex.row(), m_editedIndex.column(), m_textBeforeEditing);

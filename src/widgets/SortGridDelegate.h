@@ -34,7 +34,9 @@ private:
     SortGrid& m_grid;
     SortGridModel& m_model;
     // createEditor is const by Qt's contract; these describe the one editor it has open.
-    mutable QPointer<QLineEdit> m_editor;
+    // The editor is held as a QWidget: while it is being destroyed it is no QLineEdit any more,
+    // and the pointer still answers until the QObject part goes.
+    mutable QPointer<QWidget> m_editor;
     mutable QPersistentModelIndex m_editedIndex;
     mutable QString m_textBeforeEditing;
 };

@@ -1,4 +1,5 @@
 #include "protocol/Comparisons.h"
+#include "protocol/RowSorting.h"
 
 #include <QTest>
 
@@ -9,6 +10,14 @@ namespace {
 int sign(int value)
 {
     return (value > 0) - (value < 0);
+}
+
+// A table row of ten empty cells with the text in one column.
+QStringList rowWith(int column, const QString& text)
+{
+    QStringList row(10);
+    row[column] = text;
+    return row;
 }
 
 } // namespace
@@ -56,6 +65,12 @@ void TestComparisons::compareCells_data()
     // Numeric columns: by value when both are numbers.
     QTest::newRow("by value, not by text") << 8 << "101,05"
                                            << "65,23" << 1;
+    QTest::newRow("decimals count") << 8 << "65,23"
+                                    << "65,48" << -1;
+    QTest::newRow("only the hundredths differ") << 8 << "65,23"
+                                                << "65,28" << -1;
+    QTest::newRow("only the tenths differ") << 8 << "65,23"
+                                            << "65,13" << 1;
     QTest::newRow("comma and point read alike") << 8 << "65,23"
                                                 << "65.23" << 0;
     QTest::newRow("equal values of different texts") << 8 << "65,2"
@@ -124,6 +139,13 @@ void TestComparisons::compareCells()
     QFETCH(int, expected);
     QCOMPARE(sign(kelvaro::compareCells(column, a, b)), expected);
     QCOMPARE(sign(kelvaro::compareCells(column, b, a)), -expected);
+
+    // Header sorting orders the two rows the same way; ties keep their order in both directions.
+    const QVector<QStringList> rows { rowWith(column, a), rowWith(column, b) };
+    const QVector<int> kept { 0, 1 };
+    const QVector<int> swapped { 1, 0 };
+    QCOMPARE(stableSortOrder(rows, column, false), expected > 0 ? swapped : kept);
+    QCOMPARE(stableSortOrder(rows, column, true), expected < 0 ? swapped : kept);
 }
 
 void TestComparisons::namedComparisonsAgreeWithColumns()

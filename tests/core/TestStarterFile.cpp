@@ -1,8 +1,11 @@
 #include "starters/StarterFile.h"
 
+#include "text/TextCodec.h"
+
 #include <QTest>
 
 using namespace kelvaro;
+using namespace Qt::Literals::StringLiterals;
 
 class TestStarterFile : public QObject {
     Q_OBJECT
@@ -14,6 +17,8 @@ private slots:
     void splitsLines();
     void readsFields_data();
     void readsFields();
+    void readsSpreadsheetLists_data();
+    void readsSpreadsheetLists();
 };
 
 void TestStarterFile::readsWorkedExample_data()
@@ -99,6 +104,79 @@ void TestStarterFile::readsFields()
     QFETCH(QString, choice);
     QCOMPARE(starterFields(line), fields);
     QCOMPARE(starterChoice(line), choice);
+}
+
+void TestStarterFile::readsSpreadsheetLists_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("starters"); // the four fields of each starter, joined by "|"
+    QTest::addColumn<QStringList>("choices");
+
+    struct Case {
+        const char* name;
+        QString text;
+        QStringList starters;
+        QStringList choices;
+    };
+    const QList<Case> cases {
+        { "quoted TAB fields and header",
+            u"\"Nr.\"\t\"Team\"\t\"Ort\"\t\"Teamer\"\r\n7\t\"Gr\u00fcn-Wei\u00df Team\"\t\"K\u00f6ln\"\t\"Anna\"\r\n"_s,
+            { u"7|Gr\u00fcn-Wei\u00df Team|K\u00f6ln|Anna"_s }, { "7" } },
+        { "unquoted field keeps its quotes", u"7\tDie \"Adler\"\tK\u00f6ln"_s,
+            { u"7|Die \"Adler\"|K\u00f6ln|"_s }, { "7" } },
+        { "doubled quote", u"7\t\"Anna \"\"Anni\"\" Sch\u00fctz\"\tKiel"_s,
+            { u"7|Anna \"Anni\" Sch\u00fctz|Kiel|"_s }, { "7" } },
+        { "TAB inside quotes", u"7\t\"Gr\u00fcn\tWei\u00df\"\tKiel"_s, { u"7|Gr\u00fcn\tWei\u00df|Kiel|"_s },
+            { "7" } },
+        { "text behind the closing quote stays", u"7\t\"Gr\u00fcn\" Wei\u00df\tKiel"_s,
+            { u"7|Gr\u00fcn Wei\u00df|Kiel|"_s }, { "7" } },
+        { "unterminated quote reads to the line end", u"7\t\"Gr\u00fcn\tKiel\tA\r\n8\tB"_s,
+            { u"7|Gr\u00fcn\tKiel\tA||"_s, "8|B||" }, { "7", "8" } },
+        { "quoted start number with leading blanks", u"  \"12\";Gr\u00fcn"_s, { u"12|Gr\u00fcn||"_s },
+            { "  12" } },
+        { "semicolons keep empty fields",
+            u"Nr;Team;Ort;Teamer\r\n12;;Kiel;A\r\n13;Gr\u00fcn;;\r\n14; \"Blau; Wei\u00df\" ;L\u00fcbeck;B;C"_s,
+            { "12||Kiel|A", u"13|Gr\u00fcn||"_s, u"14|Blau; Wei\u00df |L\u00fcbeck|B"_s },
+            { "12", "13", "14" } },
+        { "commas keep empty fields", u"12,,Kiel,A\n\"13\",\"M\u00fcller, Hans\",,"_s,
+            { "12||Kiel|A", u"13|M\u00fcller, Hans||"_s }, { "12", "13" } },
+        { "a TAB anywhere makes a TAB list", u"7\tGr\u00fcn; Wei\u00df, Rot\tKiel\r\n8;B,C"_s,
+            { u"7|Gr\u00fcn; Wei\u00df, Rot|Kiel|"_s, "8;B,C|||" }, { "7", "8;B,C" } },
+        { "semicolon before comma", u"7;M\u00fcller, Hans;Kiel"_s, { u"7|M\u00fcller, Hans|Kiel|"_s },
+            { "7" } },
+        { "separator only inside quotes does not count", u"7,\"Blau; Wei\u00df\""_s,
+            { u"7|Blau; Wei\u00df||"_s }, { "7" } },
+        { "no separator at all", u"7 Gr\u00fcn\r\n8"_s, { u"7 Gr\u00fcn|||"_s, "8|||" },
+            { u"7 Gr\u00fcn"_s, "8" } },
+        { "TAB worked example unchanged",
+            u"Nr.\tTeam\tOrt\tTeamer\r\n7\tTeam Nord \tKiel\tGruppe A\r\n  12\t\tTeam Sued\tL\u00fcbeck\r\n"_s,
+            { "7|Team Nord |Kiel|Gruppe A", u"12|Team Sued|L\u00fcbeck|"_s }, { "7", "  12" } },
+    };
+    for (const Case& c : cases) {
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char*>(c.text.utf16()), c.text.size() * 2);
+        QTest::addRow("%s, Windows-1252", c.name) << toWindows1252(c.text) << c.starters << c.choices;
+        QTest::addRow("%s, UTF-8", c.name) << c.text.toUtf8() << c.starters << c.choices;
+        QTest::addRow("%s, UTF-16", c.name) << utf16 << c.starters << c.choices;
+    }
+}
+
+void TestStarterFile::readsSpreadsheetLists()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, starters);
+    QFETCH(QStringList, choices);
+
+    const QStringList lines = starterLines(bytes);
+    const QChar separator = starterSeparator(lines);
+    QStringList readStarters;
+    QStringList readChoices;
+    for (const QString& line : lines) {
+        readStarters << starterFields(line, separator).join(QLatin1Char('|'));
+        readChoices << starterChoice(line, separator);
+    }
+    QCOMPARE(readStarters, starters);
+    QCOMPARE(readChoices, choices);
 }
 
 QTEST_GUILESS_MAIN(TestStarterFile)

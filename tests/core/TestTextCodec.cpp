@@ -64,6 +64,17 @@ void TestTextCodec::encodes_data()
         << QStringLiteral("\u0141\u00e4") << QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xA4") << false;
     QTest::newRow("C1 control without a byte")
         << QStringLiteral("\u0080") << QByteArray("\xEF\xBB\xBF\xC2\x80") << false;
+
+    // The bytes 0x80 to 0x9F, where Windows-1252 differs from Latin-1; the five it leaves
+    // undefined stand for the control characters of the same number.
+    const char16_t high[32] = { u'\u20ac', u'\u0081', u'\u201a', u'\u0192', u'\u201e', u'\u2026', u'\u2020',
+        u'\u2021', u'\u02c6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008d', u'\u017d', u'\u008f',
+        u'\u0090', u'\u2018', u'\u2019', u'\u201c', u'\u201d', u'\u2022', u'\u2013', u'\u2014', u'\u02dc',
+        u'\u2122', u'\u0161', u'\u203a', u'\u0153', u'\u009d', u'\u017e', u'\u0178' };
+    for (int i = 0; i < 32; ++i) {
+        QTest::addRow("byte 0x%X", 0x80 + i)
+            << QString(QChar(high[i])) << QByteArray(1, static_cast<char>(0x80 + i)) << true;
+    }
 }
 
 void TestTextCodec::encodes()

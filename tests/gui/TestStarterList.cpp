@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -135,6 +136,58 @@ private slots:
         QCOMPARE(fields(f), QStringLiteral("7|Team Nord |Kiel|Gruppe A"));
         QVERIFY(!enabled(f, "sb1m"));
         QVERIFY(enabled(f, "sb1p"));
+    }
+
+    // Lists saved by LibreOffice Calc 7.4 from tests/gui/data/calc-starters.fods: "Text CSV" with TAB,
+    // Windows-1252 and every text cell quoted, and the default ";" CSV in UTF-8 that quotes only the
+    // cells that need it. Then the sample list the program ships. The operator and the results table
+    // see the plain names.
+    void spreadsheetFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<QStringList>("starters");
+        const QString anna = QStringLiteral("Anna \"Anni\" Schmidt");
+        QTest::newRow("Calc, TAB, quoted text cells")
+            << QStringLiteral(KELVARO_TEST_DATA "/calc-starters-tab.txt") << QStringList { "7", "12", "15" }
+            << QStringList { "7|Grün-Weiß Team|Köln|" + anna, "12|Kiel|Gruppe A|", // two TABs collapse
+                   "15|Blau; Weiß, Rot|Lübeck|" };
+        QTest::newRow("Calc, semicolon CSV")
+            << QStringLiteral(KELVARO_TEST_DATA "/calc-starters-semicolon.csv")
+            << QStringList { "7", "12", "15" }
+            << QStringList { "7|Grün-Weiß Team|Köln|" + anna, "12||Kiel|Gruppe A",
+                   "15|Blau; Weiß, Rot|Lübeck|" };
+        QTest::newRow("shipped sample")
+            << QStringLiteral(KELVARO_SAMPLE_LIST) << QStringList { "7", "12", "15", "21" }
+            << QStringList { "7|Team Nord|Kiel|Gruppe A", "12|Blaue Füchse|Lübeck|Anna Schmidt",
+                   "15|Grün-Weiß Köln|Köln|Jörg Maier", "21|Die Überflieger|Gießen|Ines Weiß" };
+    }
+    void spreadsheetFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, choices);
+        QFETCH(QStringList, starters);
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        MainWindowFixture f;
+        f.open();
+        load(f, QFileInfo(path).fileName(), file.readAll());
+        QCOMPARE(::choices(f), choices);
+        QStringList shown { fields(f) };
+        while (enabled(f, "sb1p")) {
+            click(f, "sb1p");
+            shown << fields(f);
+        }
+        QCOMPARE(shown, starters);
+
+        f.key(Qt::Key_F5);
+        f.advance(1000);
+        f.key(Qt::Key_F9);
+        f.key(Qt::Key_F12);
+        const SortGrid* grid = f.window->controls().SortGrid1;
+        QCOMPARE(QStringList({ grid->cell(0, 1), grid->cell(1, 1), grid->cell(2, 1), grid->cell(3, 1) })
+                     .join(QLatin1Char('|')),
+            starters.last());
     }
 
     // Files of other shapes; a file without starters leaves label and fields as they were.

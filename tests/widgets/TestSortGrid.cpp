@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -77,6 +78,7 @@ private slots:
     void clickOnRowColumnSelectsWholeRow();
     void clickOnEditableColumnEditsCell();
     void escapeRestoresCell();
+    void gridGoesWhileACellIsEdited();
     void keyboardMoveAsksBeforeMoving();
     void acceptKeyDropsCharacters();
     void tabLeavesEditorAndGrid();
@@ -392,6 +394,23 @@ void TestSortGrid::escapeRestoresCell()
 
     QVERIFY(!m_grid->isEditorOpen());
     QCOMPARE(m_grid->cell(1, 1), QStringLiteral("Rot"));
+}
+
+// The window closing during a cell edit: the grid and its open editor go together, and the editor's
+// last events do not meet it as a line edit any more (the sanitizer build checks that).
+void TestSortGrid::gridGoesWhileACellIsEdited()
+{
+    fill({ { "1", "Rot" } });
+    useEditableFirstColumns(*m_grid, 4);
+    show();
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, m_grid->cellRect(1, 1).center());
+    typeText("Blau");
+    const QPointer<QWidget> editor = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QLineEdit*>(editor.data()));
+
+    m_grid.reset();
+
+    QVERIFY(editor.isNull());
 }
 
 void TestSortGrid::keyboardMoveAsksBeforeMoving()

@@ -54,13 +54,8 @@ std::optional<double> cellNumber(const QString& text)
 
 int compareNumeric(const QString& a, const QString& b)
 {
-    const std::optional<double> x = cellNumber(a);
-    if (x) {
-        const std::optional<double> y = cellNumber(b);
-        if (y)
-            return threeWay(*x, *y);
-    }
-    return compareNormal(a, b);
+    return compareSortKeys(
+        SortStyle::Numeric, cellSortKey(SortStyle::Numeric, a), cellSortKey(SortStyle::Numeric, b));
 }
 
 qsizetype cellLengthForSort(QStringView text)
@@ -72,21 +67,42 @@ qsizetype cellLengthForSort(QStringView text)
 
 int CompareByLength(const QString& a, const QString& b)
 {
-    const int byLength = threeWay(cellLengthForSort(a), cellLengthForSort(b));
-    return byLength != 0 ? byLength : compareNormal(a, b);
+    return compareSortKeys(
+        SortStyle::Custom, cellSortKey(SortStyle::Custom, a), cellSortKey(SortStyle::Custom, b));
 }
 
 int compareCells(int column, const QString& a, const QString& b)
 {
-    switch (sortStyleForColumn(column)) {
-    case SortStyle::Normal:
-        return compareNormal(a, b);
-    case SortStyle::Custom:
-        return CompareByLength(a, b);
+    const SortStyle style = sortStyleForColumn(column);
+    return compareSortKeys(style, cellSortKey(style, a), cellSortKey(style, b));
+}
+
+CellSortKey cellSortKey(SortStyle style, const QString& text)
+{
+    CellSortKey key;
+    key.text = &text;
+    if (style == SortStyle::Numeric)
+        key.number = cellNumber(text);
+    else if (style == SortStyle::Custom)
+        key.length = cellLengthForSort(text);
+    return key;
+}
+
+int compareSortKeys(SortStyle style, const CellSortKey& a, const CellSortKey& b)
+{
+    switch (style) {
     case SortStyle::Numeric:
+        if (a.number && b.number)
+            return threeWay(*a.number, *b.number);
+        break;
+    case SortStyle::Custom:
+        if (a.length != b.length)
+            return threeWay(a.length, b.length);
+        break;
+    case SortStyle::Normal:
         break;
     }
-    return compareNumeric(a, b);
+    return compareNormal(*a.text, *b.text);
 }
 
 } // namespace kelvaro

@@ -31,6 +31,19 @@ int CompareByLength(const QString& a, const QString& b);
 // The comparison of the column's sort style.
 int compareCells(int column, const QString& a, const QString& b);
 
+// What the comparison of a sort style needs of one cell. Every comparison
+// above goes through compareSortKeys, and header sorting computes the keys
+// once per row and compares them with the same function, so the grid and the
+// rules never disagree on an order. The key refers to the text, which must
+// outlive it.
+struct CellSortKey {
+    const QString* text = nullptr;
+    std::optional<double> number; // numeric style: the value when the text is a number
+    qsizetype length = 0; // custom style: the length CompareByLength uses
+};
+CellSortKey cellSortKey(SortStyle style, const QString& text);
+int compareSortKeys(SortStyle style, const CellSortKey& a, const CellSortKey& b);
+
 // The value a cell text has for the numeric comparison, if it is a number.
 std::optional<double> cellNumber(const QString& text);
 

@@ -2,37 +2,11 @@
 
 #include "Comparisons.h"
 
-#include <optional>
 #include <vector>
 
 namespace kelvaro {
 
 namespace {
-
-// What a comparison needs of one cell, computed once per row.
-struct CellKey {
-    const QString* text = nullptr; // the cell; rows do not change while sorting
-    double number = 0; // numeric style: the value when isNumber
-    qsizetype length = 0; // custom style: the length CompareByLength uses
-    bool isNumber = false;
-};
-
-int compareKeys(SortStyle style, const CellKey& a, const CellKey& b)
-{
-    switch (style) {
-    case SortStyle::Numeric:
-        if (a.isNumber && b.isNumber)
-            return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-        break;
-    case SortStyle::Custom:
-        if (a.length != b.length)
-            return a.length < b.length ? -1 : 1;
-        break;
-    case SortStyle::Normal:
-        break;
-    }
-    return compareNormal(*a.text, *b.text);
-}
 
 // Bottom-up merge sort of positions; takes from the right run only when it
 // strictly comes first, which keeps equal rows in order.
@@ -63,25 +37,16 @@ std::vector<qsizetype> sortedOrder(const QVector<QStringList>& rows, int column,
 {
     const SortStyle style = sortStyleForColumn(column);
     const QString missing; // the text of a cell that a short row lacks
-    const QVector<QStringList>& cells = rows;
-    std::vector<CellKey> keys(rows.size());
+    std::vector<CellSortKey> keys(rows.size());
     std::vector<qsizetype> order(rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        CellKey& key = keys[r];
-        const QStringList& row = cells[r];
-        key.text = column >= 0 && column < row.size() ? &row[column] : &missing;
-        if (style == SortStyle::Numeric) {
-            const std::optional<double> number = cellNumber(*key.text);
-            key.isNumber = number.has_value();
-            key.number = number.value_or(0);
-        } else if (style == SortStyle::Custom) {
-            key.length = cellLengthForSort(*key.text);
-        }
+        const QStringList& row = rows[r];
+        keys[r] = cellSortKey(style, column >= 0 && column < row.size() ? row[column] : missing);
         order[r] = r;
     }
     const int direction = descending ? -1 : 1;
-    mergeSort(
-        order, [&](qsizetype a, qsizetype b) { return direction * compareKeys(style, keys[a], keys[b]); });
+    mergeSort(order,
+        [&](qsizetype a, qsizetype b) { return direction * compareSortKeys(style, keys[a], keys[b]); });
     return order;
 }
 

@@ -1,5 +1,6 @@
 #include "StarterFile.h"
 
+#include "text/FieldSplitter.h"
 #include "text/TextCodec.h"
 
 namespace kelvaro {
@@ -29,23 +30,38 @@ QStringList starterLines(const QByteArray& bytes)
     return lines;
 }
 
-QString starterChoice(const QString& line)
+QChar starterSeparator(const QStringList& lines)
 {
-    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-    return tab < 0 ? line : line.left(tab);
+    QString found;
+    for (const QString& line : lines)
+        found += separatorsOutsideQuotes(line, u"\t;,");
+    for (const QChar separator : { QChar(u'\t'), QChar(u';'), QChar(u',') }) {
+        if (found.contains(separator))
+            return separator;
+    }
+    return u'\t';
 }
 
-QStringList starterFields(const QString& line)
+QString starterChoice(const QString& line, QChar separator)
 {
+    qsizetype i = 0;
+    while (i < line.size() && line[i] == u' ')
+        ++i;
+    const QString blanks = line.left(i);
+    return blanks + readField(line, i, separator);
+}
+
+QStringList starterFields(const QString& line, QChar separator)
+{
+    const bool tabs = separator == u'\t';
     QStringList fields;
     qsizetype i = 0;
     while (fields.size() < 4) {
         while (i < line.size() && (line[i] == u'\t' || line[i] == u' '))
             ++i;
-        const qsizetype start = i;
-        while (i < line.size() && line[i] != u'\t')
-            ++i;
-        fields.append(line.mid(start, i - start));
+        fields.append(readField(line, i, separator));
+        if (!tabs && i < line.size())
+            ++i; // one separator ends one field
     }
     return fields;
 }
