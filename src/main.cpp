@@ -2,6 +2,7 @@
 #include "DialogPrompts.h"
 #include "IniSettingsStore.h"
 #include "ScreenMonitorList.h"
+#include "SessionJournal.h"
 #include "SystemTickClock.h"
 #include "TFDlgYesNo.h"
 #include "TFormMain.h"
@@ -28,5 +29,7 @@ int main(int argc, char* argv[])
     kelvaro::TFDlgYesNo yesNo(paths.title, &window);
     prompts.attach(&window, &yesNo);
     window.show();
+    // After an unclean end the last session's results are offered back.
+    window.journal().begin();
     return app.exec();
 }
