@@ -98,7 +98,7 @@ void SessionJournal::begin()
 
     m_journal = std::make_unique<ResultsJournal>(m_path, m_context.paths.title);
     QString reason;
-    if (!m_journal->start(currentTable(), QDateTime::currentDateTime().toString(Qt::ISODate), reason))
+    if (!m_journal->start(currentTable(), QDateTime::currentDateTime().toString(Qt::ISODateWithMs), reason))
         reportFailure(reason);
 
     MainControls& ui = m_context.ui;
