@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -120,6 +121,17 @@ int main(int argc, char** argv)
         rankRows(loaded);
     }));
     std::printf("text file %lld bytes\n", static_cast<long long>(QFileInfo(text).size()));
+
+    // The floor under every journal record: one small append and its fsync.
+    {
+        QFile file(folder.filePath(QStringLiteral("floor")));
+        file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+        const QByteArray record(60, 'x');
+        print("append 60 bytes and fsync (the disk's floor)", 0, timed(200, [&] {
+            file.write(record);
+            syncToDisk(file.handle());
+        }));
+    }
 
     // The journal's part of an entry: the entry itself (row, ranking) is not timed, only the
     // record of the change, its write and the fsync, as the program does it after each entry.

@@ -85,6 +85,10 @@ private slots:
             << rows({ "5|Wei\u00df|W|J|0|0|0|0|50,00|1", "12|Rot|N|G|0|0|0|0|58,10|2",
                    "7|Blau|S|H|0|0|0|0|65,23|3", "3|Gelb|O|I|0|0|0|EL|EL|EL" });
         QTest::newRow("delete") << three << Rows { three[0], three[2] };
+        QTest::newRow("places renumbered, shared and odd places")
+            << rows({ "1|A||||||||1", "2|B||||||||2", "3|C||||||||2", "4|D||||||||04", "5|E||||||||x" })
+            << rows({ "9|Z||||||||1", "1|A||||||||2", "2|B||||||||3", "3|C||||||||3", "4|D||||||||5",
+                   "5|E||||||||x" });
         QTest::newRow("sort descending") << three << Rows { three[2], three[1], three[0] };
         QTest::newRow("cell edit with TAB, backslash and line break")
             << three << Rows { three[0], row("7|Bl\tau\\x\r\n|S|H|0|0|0|0|65,23|2"), three[2] };
@@ -117,6 +121,13 @@ private slots:
         after.append(row("1001|Neu|Ort|Teamer|0|0|0|0|2000,00|1001"));
         QVERIFY(journal::changeRecord(before, after).size() < 200);
         QVERIFY(journal::changeRecord(before, before).isEmpty());
+        // An entry at the top moves every place by one: still one short record.
+        Rows top { row("0|Neu|Ort|Teamer|0|0|0|0|1,00|1") };
+        for (QStringList r : before) {
+            r[9] = QString::number(r[9].toInt() + 1);
+            top.append(r);
+        }
+        QVERIFY(journal::changeRecord(before, top).size() < 200);
     }
 
     void damagedEndCostsOnlyTheLastRecord_data()

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <array>
+#include <optional>
 
 namespace kelvaro::journal {
 
@@ -152,6 +153,31 @@ QList<QByteArrayView> splitFields(QByteArrayView payload)
     }
 }
 
+// How far a place moved: 0 for the same text, the difference of two places written as plain
+// decimal numbers, none for anything else.
+std::optional<qint64> placeShift(const QString& before, const QString& after)
+{
+    if (before == after)
+        return 0;
+    bool okBefore = false, okAfter = false;
+    const qint64 a = before.toLongLong(&okBefore);
+    const qint64 b = after.toLongLong(&okAfter);
+    if (!okBefore || !okAfter || QString::number(a) != before || QString::number(b) != after || a < 0
+        || b < 0)
+        return std::nullopt;
+    return b - a;
+}
+
+// The same row but for its place; a missing cell counts as empty.
+bool sameButPlace(const QStringList& a, const QStringList& b)
+{
+    for (int col = 0; col < ColumnPlatz; ++col) {
+        if (a.value(col) != b.value(col))
+            return false;
+    }
+    return true;
+}
+
 // A record count may not exceed what its bytes could hold.
 constexpr qsizetype MaxRows = 1 << 24;
 
@@ -174,6 +200,24 @@ bool applyChange(Fields& f, QVector<QStringList>& rows)
                 return false;
             for (qsizetype k = from; k < from + length; ++k)
                 next.append(rows[k]);
+        } else if (kind == "~") {
+            qsizetype from = 0, length = 0;
+            QByteArrayView shiftField;
+            if (!f.number(from, old) || !f.number(length, old - from) || length == 0
+                || next.size() + length > count || !f.raw(shiftField))
+                return false;
+            bool ok = false;
+            const qint64 shift = shiftField.toLongLong(&ok);
+            if (!ok)
+                return false;
+            for (qsizetype k = from; k < from + length; ++k) {
+                QStringList row = rows[k];
+                const qint64 place = row[ColumnPlatz].toLongLong(&ok);
+                if (!ok || place < 0 || place > MaxRows || shift < -MaxRows || shift > MaxRows)
+                    return false;
+                row[ColumnPlatz] = QString::number(place + shift);
+                next.append(row);
+            }
         } else if (kind == "^") {
             qsizetype from = 0;
             QString place;
@@ -240,35 +284,53 @@ QByteArray changeRecord(const QVector<QStringList>& before, const QVector<QStrin
     if (before == after)
         return {};
     // Rows are matched on all cells but the place, which a new entry shifts for
-    // every row below it. The row after the last match is tried first, so
-    // unchanged stretches become one copy item.
+    // every row below it. The row after the last match is tried first, then the
+    // cases of one row put in or taken out; only what they miss (a sort) looks
+    // the rows up by their cells.
     QHash<QStringList, QVector<qsizetype>> byKey;
-    for (qsizetype k = 0; k < before.size(); ++k)
-        byKey[before[k].mid(0, ColumnPlatz)].append(k);
     QHash<QStringList, qsizetype> cursor;
+    bool indexed = false;
     QVector<bool> used(before.size(), false);
+    auto unused = [&](qsizetype k) { return k >= 0 && k < before.size() && !used[k]; };
 
     QByteArray out("C");
     out += '\t' + QByteArray::number(after.size());
+    // A run of rows taken over in their old order, each with its place moved by `shift`
+    // (0: unchanged), as one item.
     qsizetype copyFrom = -1, copyLength = 0;
+    qint64 copyShift = 0;
     auto flushCopy = [&] {
-        if (copyLength > 0)
+        if (copyLength > 0 && copyShift == 0)
             out += "\t=\t" + QByteArray::number(copyFrom) + '\t' + QByteArray::number(copyLength);
+        else if (copyLength > 0)
+            out += "\t~\t" + QByteArray::number(copyFrom) + '\t' + QByteArray::number(copyLength) + '\t'
+                + QByteArray::number(copyShift);
         copyLength = 0;
     };
     qsizetype next = 0;
-    for (const QStringList& original : after) {
-        const QStringList row = normalised(original);
-        const QStringList key = row.mid(0, ColumnPlatz);
+    for (qsizetype j = 0; j < after.size(); ++j) {
+        const QStringList row = after[j].size() == ResultColumnCount ? after[j] : normalised(after[j]);
         qsizetype match = -1;
-        if (next < before.size() && !used[next] && before[next].mid(0, ColumnPlatz) == key) {
+        if (unused(next) && sameButPlace(before[next], row)) {
             match = next;
-        } else if (const auto found = byKey.constFind(key); found != byKey.cend()) {
-            qsizetype& at = cursor[key];
-            while (at < found->size() && used[(*found)[at]])
-                ++at;
-            if (at < found->size())
-                match = (*found)[at];
+        } else if (unused(next) && j + 1 < after.size() && sameButPlace(before[next], after[j + 1])) {
+            match = -1; // a row put in here
+        } else if (unused(next + 1) && sameButPlace(before[next + 1], row)) {
+            match = next + 1; // a row taken out here
+        } else {
+            if (!indexed) {
+                for (qsizetype k = 0; k < before.size(); ++k)
+                    byKey[before[k].mid(0, ColumnPlatz)].append(k);
+                indexed = true;
+            }
+            const QStringList key = row.mid(0, ColumnPlatz);
+            if (const auto found = byKey.constFind(key); found != byKey.cend()) {
+                qsizetype& at = cursor[key];
+                while (at < found->size() && used[(*found)[at]])
+                    ++at;
+                if (at < found->size())
+                    match = (*found)[at];
+            }
         }
         if (match < 0) {
             flushCopy();
@@ -278,13 +340,15 @@ QByteArray changeRecord(const QVector<QStringList>& before, const QVector<QStrin
         }
         used[match] = true;
         next = match + 1;
-        if (normalised(before[match]) == row) {
-            if (copyLength > 0 && copyFrom + copyLength == match) {
+        const std::optional<qint64> shift = placeShift(before[match].value(ColumnPlatz), row[ColumnPlatz]);
+        if (shift) {
+            if (copyLength > 0 && copyFrom + copyLength == match && copyShift == *shift) {
                 ++copyLength;
             } else {
                 flushCopy();
                 copyFrom = match;
                 copyLength = 1;
+                copyShift = *shift;
             }
         } else {
             flushCopy();

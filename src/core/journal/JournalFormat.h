@@ -31,7 +31,8 @@ struct JournalTable {
 //
 // A change gives the m rows of the new table, top first, as items that refer
 // to the rows before the change (counted from 0): "=" k len copies len rows
-// from row k on as they were; "^" k place copies row k with a new place;
+// from row k on as they were; "~" k len d copies them with each place (a
+// number) moved by d, as an entry above them does; "^" k place copies row k with a new place;
 // "+" and ten cells is a row written out.
 namespace journal {
 
