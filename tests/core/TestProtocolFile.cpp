@@ -123,12 +123,14 @@ private slots:
 
     void ownFilesReadBack()
     {
+        // "Nr" and ".x" in neighbouring cells do not make the line a header line.
         const Rows rows { row("12|Rot|Nord|Gruppe 1|2|6|4|6|71,48|1"), row("3|B\u00e4r|||0|0|0|EL|EL|EL"),
-            row("|||||||||") };
+            row("|||||||||"), row("Nr|.x|||||||1|") };
         QCOMPARE(shown(readProtocolRows(protocolText(Header, rows))),
-            "12|Rot|Nord|Gruppe 1|2|6|4|6|71,48|1\n3|B\u00e4r| | |0|0|0|EL|EL|EL");
+            "12|Rot|Nord|Gruppe 1|2|6|4|6|71,48|1\n3|B\u00e4r| | |0|0|0|EL|EL|EL\nNr|.x| | | | | | |1| ");
         QCOMPARE(shown(readProtocolRows(protocolCsv(Header, rows))),
-            "12|Rot|Nord|Gruppe 1|2|6|4|6|71,48|1\n3|B\u00e4r| | |0|0|0|EL|EL|EL\n | | | | | | | | |");
+            "12|Rot|Nord|Gruppe 1|2|6|4|6|71,48|1\n3|B\u00e4r| | |0|0|0|EL|EL|EL\n | | | | | | | | |\nNr|.x| "
+            "| | | | | |1|");
     }
 };
 
