@@ -125,14 +125,17 @@ void SessionJournal::tableChanged()
 
 void SessionJournal::reportFailure(const QString& reason)
 {
-    // Told once until the journal works again, not on every entry.
+    // Told once until the journal works again, not on every entry; and only once the
+    // command that changed the table has finished, so no dialog opens in its middle.
     if (m_failureShown)
         return;
     m_failureShown = true;
-    m_context.platform.prompts.error(
-        QStringLiteral("Das Ergebnisjournal kann nicht geschrieben werden:\n%1\n%2\n"
-                       "Die Ergebnisse sind nicht gegen Abstürze gesichert; speichern Sie das Protokoll.")
-            .arg(QDir::toNativeSeparators(m_path), reason));
+    const QString text
+        = QStringLiteral("Das Ergebnisjournal kann nicht geschrieben werden:\n%1\n%2\n"
+                         "Die Ergebnisse sind nicht gegen Abstürze gesichert; speichern Sie das Protokoll.")
+              .arg(QDir::toNativeSeparators(m_path), reason);
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_context.platform.prompts.error(text); }, Qt::QueuedConnection);
 }
 
 void SessionJournal::restore(const JournalTable& table)

@@ -3,6 +3,8 @@
 // nothing.
 #include "MainWindowFixture.h"
 
+#include "FileSizeLimit.h"
+
 #include "ColorButton.h"
 #include "ProtocolFiles.h"
 #include "SortGrid.h"
@@ -15,9 +17,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QToolButton>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace kelvaro;
 
@@ -64,28 +63,6 @@ QStringList header(const SortGrid* grid)
         cells << grid->cell(col, 0);
     return cells;
 }
-
-// Writes beyond this many bytes fail in this process, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 

@@ -2,6 +2,8 @@
 // back on "Ja", exactly as it was shown, and is kept aside on "Nein"; a clean end asks nothing.
 #include "MainWindowFixture.h"
 
+#include "FileSizeLimit.h"
+
 #include "ColorButton.h"
 #include "ResultsProtocol.h"
 #include "SessionJournal.h"
@@ -215,6 +217,26 @@ private slots:
         QVERIFY(second.fake.prompts.errors[0].contains("anderen laufenden kelvaro"));
         enter(second, "9", 50000);
         QCOMPARE(fileBytes(m_journal), image);
+    }
+
+    void fullDiskIsToldOnceAndRepaired()
+    {
+        MainWindowFixture f;
+        TFormMain& window = f.open();
+        window.journal().begin();
+        enter(f, "7", 65230);
+        {
+            const FileSizeLimit full(QFileInfo(m_journal).size() + 20);
+            enter(f, "12", 58100);
+            enter(f, "3", 71480);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(window.controls().SortGrid1->rowCount(), 4);
+        QCOMPARE(f.fake.prompts.errors.size(), 1);
+        QVERIFY(f.fake.prompts.errors[0].startsWith("Das Ergebnisjournal kann nicht geschrieben werden:"));
+        enter(f, "5", 80000);
+        QCOMPARE(journal::read(fileBytes(m_journal)).table.rows, window.controls().SortGrid1->dataRows());
+        QCOMPARE(f.fake.prompts.errors.size(), 1);
     }
 
 private:
