@@ -155,17 +155,35 @@ QList<QByteArrayView> splitFields(QByteArrayView payload)
 
 // How far a place moved: 0 for the same text, the difference of two places written as plain
 // decimal numbers, none for anything else.
+// Places moved by a shift stay below this.
+constexpr qint64 MaxPlace = 999'999'999'999'999;
+
+// The value of a place written as a plain decimal number (digits only, no leading zero, at most
+// MaxPlace), else none.
+std::optional<qint64> plainNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 15 || (text.size() > 1 && text[0] == u'0'))
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// How far a place moved: 0 for the same text, the difference of two places written as plain
+// decimal numbers, none for anything else.
 std::optional<qint64> placeShift(const QString& before, const QString& after)
 {
     if (before == after)
         return 0;
-    bool okBefore = false, okAfter = false;
-    const qint64 a = before.toLongLong(&okBefore);
-    const qint64 b = after.toLongLong(&okAfter);
-    if (!okBefore || !okAfter || QString::number(a) != before || QString::number(b) != after || a < 0
-        || b < 0)
+    const std::optional<qint64> a = plainNumber(before);
+    const std::optional<qint64> b = plainNumber(after);
+    if (!a || !b)
         return std::nullopt;
-    return b - a;
+    return *b - *a;
 }
 
 // The same row but for its place; a missing cell counts as empty.
@@ -208,14 +226,14 @@ bool applyChange(Fields& f, QVector<QStringList>& rows)
                 return false;
             bool ok = false;
             const qint64 shift = shiftField.toLongLong(&ok);
-            if (!ok)
+            if (!ok || shift < -MaxPlace || shift > MaxPlace)
                 return false;
             for (qsizetype k = from; k < from + length; ++k) {
                 QStringList row = rows[k];
-                const qint64 place = row[ColumnPlatz].toLongLong(&ok);
-                if (!ok || place < 0 || place > MaxRows || shift < -MaxRows || shift > MaxRows)
+                const std::optional<qint64> place = plainNumber(row[ColumnPlatz]);
+                if (!place || *place + shift < 0 || *place + shift > MaxPlace)
                     return false;
-                row[ColumnPlatz] = QString::number(place + shift);
+                row[ColumnPlatz] = QString::number(*place + shift);
                 next.append(row);
             }
         } else if (kind == "^") {
