@@ -145,14 +145,20 @@ int main(int argc, char** argv)
         }
         int number = rows;
         std::vector<double> times;
+        std::vector<double> recordTimes;
         for (int i = 0; i < 200; ++i) {
+            const QVector<QStringList> before = current.rows;
             appendRowTo(current.rows, RunRow::build(randomRun(random, ++number)).cells);
             rankRows(current.rows);
             QElapsedTimer timer;
             timer.start();
+            const QByteArray change = journal::changeRecord(before, current.rows);
+            recordTimes.push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
             journal.record(current, reason);
             times.push_back(timer.nsecsElapsed() / 1e6);
         }
+        print("  of which building the change record", rows, figures(recordTimes));
         print(
             qPrintable(QStringLiteral("journal one entry (%1 rewrites in 200)").arg(journal.rewrites() - 1)),
             rows, figures(times));

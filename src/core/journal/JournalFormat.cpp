@@ -309,6 +309,7 @@ QByteArray changeRecord(const QVector<QStringList>& before, const QVector<QStrin
     QHash<QStringList, qsizetype> cursor;
     bool indexed = false;
     QVector<bool> used(before.size(), false);
+    qsizetype matched = 0;
     auto unused = [&](qsizetype k) { return k >= 0 && k < before.size() && !used[k]; };
 
     QByteArray out("C");
@@ -335,7 +336,7 @@ QByteArray changeRecord(const QVector<QStringList>& before, const QVector<QStrin
             match = -1; // a row put in here
         } else if (unused(next + 1) && sameButPlace(before[next + 1], row)) {
             match = next + 1; // a row taken out here
-        } else {
+        } else if (matched < before.size()) {
             if (!indexed) {
                 for (qsizetype k = 0; k < before.size(); ++k)
                     byKey[before[k].mid(0, ColumnPlatz)].append(k);
@@ -357,6 +358,7 @@ QByteArray changeRecord(const QVector<QStringList>& before, const QVector<QStrin
             continue;
         }
         used[match] = true;
+        ++matched;
         next = match + 1;
         const std::optional<qint64> shift = placeShift(before[match].value(ColumnPlatz), row[ColumnPlatz]);
         if (shift) {
