@@ -66,6 +66,11 @@ void SessionJournal::begin()
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     m_lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
     if (!m_lock->tryLock(0)) {
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            m_lock.reset();
+            reportFailure(QStringLiteral("Der Ordner ist nicht beschreibbar."));
+            return;
+        }
         m_context.platform.prompts.error(
             QStringLiteral("Das Ergebnisjournal %1 wird schon von einem anderen laufenden %2 benutzt.\n"
                            "Die Ergebnisse dieses Fensters werden nicht gegen Abstürze gesichert.")

@@ -239,6 +239,25 @@ private slots:
         QCOMPARE(f.fake.prompts.errors.size(), 1);
     }
 
+    void unwritableDataFolderIsTold()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("not-a-folder");
+        QFile(file).open(QIODevice::WriteOnly);
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", file.toLocal8Bit());
+        MainWindowFixture f;
+        TFormMain& window = f.open();
+        window.journal().begin();
+        qputenv("XDG_DATA_HOME", saved);
+        QCoreApplication::processEvents();
+        QVERIFY(!window.journal().isJournaling());
+        QCOMPARE(f.fake.prompts.errors.size(), 1);
+        QVERIFY(f.fake.prompts.errors[0].startsWith("Das Ergebnisjournal kann nicht geschrieben werden:"));
+        enter(f, "7", 65230);
+        QCOMPARE(window.controls().SortGrid1->cell(0, 1), QStringLiteral("7"));
+    }
+
 private:
     QString m_journal;
 };
