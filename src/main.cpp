@@ -6,6 +6,7 @@
 #include "IniSettingsStore.h"
 #include "ProgramPrinter.h"
 #include "ScreenMonitorList.h"
+#include "SessionJournal.h"
 #include "SystemTickClock.h"
 #include "TFormMain.h"
 
@@ -41,5 +42,7 @@ int main(int argc, char* argv[])
     window.show();
     // The operator's keys work at once, also where no window manager hands out the focus.
     window.activateWindow();
+    // After an unclean end the last session's results are offered back.
+    window.journal().begin();
     return app.exec();
 }

@@ -7,9 +7,11 @@
 #include "Led.h"
 #include "Look.h"
 #include "Penalties.h"
+#include "ProtocolFiles.h"
 #include "ResultsProtocol.h"
 #include "RunCommands.h"
 #include "SecondScreen.h"
+#include "SessionJournal.h"
 #include "ShortcutPrecedence.h"
 #include "SortGrid.h"
 #include "StarterListPanel.h"
@@ -57,6 +59,10 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
     m_starters = new StarterListPanel(m_context, this);
     m_commands = new RunCommands(m_context, *m_clock, *m_penalties, *m_barriers, *m_results, this);
     m_general = new GeneralCommands(m_context, this);
+    m_files = new ProtocolFiles(
+        m_context, *m_results, *m_commands, [this] { FormResize(); }, this);
+    m_journal = new SessionJournal(
+        m_context, *m_results, [this] { FormResize(); }, this);
     new ShortcutPrecedence(this);
     // A command that disables the focused control (STOPP at a halt, START at the start) would let
     // Qt pass the focus on down the chain, into the title fields that the public sees. The focus

@@ -11,6 +11,8 @@ namespace kelvaro {
 class BarrierArming;
 class ClockDisplay;
 class GeneralCommands;
+class ProtocolFiles;
+class SessionJournal;
 class Penalties;
 class ResultsProtocol;
 class RunCommands;
@@ -31,6 +33,8 @@ public:
     StarterListPanel& starters() { return *m_starters; }
     RunCommands& commands() { return *m_commands; }
     ResultsProtocol& results() { return *m_results; }
+    ProtocolFiles& files() { return *m_files; }
+    SessionJournal& journal() { return *m_journal; }
 
     bool suppressWriteBack() const { return m_suppressWriteBack; }
     void setSuppressWriteBack(bool on) { m_suppressWriteBack = on; }
@@ -69,6 +73,8 @@ private:
     StarterListPanel* m_starters = nullptr;
     RunCommands* m_commands = nullptr;
     GeneralCommands* m_general = nullptr;
+    ProtocolFiles* m_files = nullptr;
+    SessionJournal* m_journal = nullptr;
 };
 
 // The window's outer size as stored, from its client size, and back: the stored

@@ -115,18 +115,28 @@ public:
     {
         infos << title + QLatin1Char('|') + text;
     }
-    QString openFileName(const QString&, const QString&, const QString&) override
+    QString openFileName(const QString&, const QString& folder, const QString& filter) override
     {
         ++openDialogs;
+        dialogPaths << folder;
+        dialogFilters << filter;
         if (fileNames.empty())
             return {};
         const QString name = fileNames.front();
         fileNames.pop_front();
         return name;
     }
-    QString saveFileName(const QString&, const QString&, const QString&, int&) override
+    QString saveFileName(
+        const QString&, const QString& folder, const QString& filter, int& filterIndex) override
     {
         ++saveDialogs;
+        dialogPaths << folder;
+        dialogFilters << filter;
+        offeredFilterIndices << filterIndex;
+        if (!filterIndices.empty()) {
+            filterIndex = filterIndices.front();
+            filterIndices.pop_front();
+        }
         if (fileNames.empty())
             return {};
         const QString name = fileNames.front();
@@ -137,6 +147,10 @@ public:
 
     std::deque<bool> answers;
     std::deque<QString> fileNames;
+    std::deque<int> filterIndices; // the file type picked in the save dialog; none keeps the offered one
+    QStringList dialogPaths; // the folder or proposed path each file dialog was given
+    QStringList dialogFilters;
+    QList<int> offeredFilterIndices;
     QStringList questions;
     QStringList errors;
     QStringList infos;

@@ -1,0 +1,446 @@
+#include "JournalFormat.h"
+
+#include "protocol/ResultColumns.h"
+
+#include <QHash>
+
+#include <array>
+#include <optional>
+
+namespace kelvaro::journal {
+
+namespace {
+
+constexpr std::array<quint32, 256> makeCrcTable()
+{
+    std::array<quint32, 256> table {};
+    for (quint32 n = 0; n < 256; ++n) {
+        quint32 c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+
+constexpr std::array<quint32, 256> CrcTable = makeCrcTable();
+
+void appendField(QByteArray& out, QStringView text)
+{
+    out += '\t';
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+void appendRow(QByteArray& out, const QStringList& row)
+{
+    for (int col = 0; col < ResultColumnCount; ++col)
+        appendField(out, row.value(col));
+}
+
+QByteArray finish(QByteArray payload)
+{
+    const quint32 crc = crc32(payload);
+    payload += '\t';
+    payload += QByteArray::number(crc, 16).rightJustified(8, '0');
+    payload += '\n';
+    return payload;
+}
+
+QString unescape(QByteArrayView field)
+{
+    QByteArray bytes;
+    bytes.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        char c = field[i];
+        if (c == '\\' && i + 1 < field.size()) {
+            const char e = field[++i];
+            c = e == 't' ? '\t' : e == 'r' ? '\r' : e == 'n' ? '\n' : e;
+        }
+        bytes += c;
+    }
+    return QString::fromUtf8(bytes);
+}
+
+QStringList normalised(const QStringList& row)
+{
+    QStringList cells = row.mid(0, ResultColumnCount);
+    while (cells.size() < ResultColumnCount)
+        cells.append(QString());
+    return cells;
+}
+
+// Reads the fields of one record in order; every read checks the end.
+class Fields {
+public:
+    explicit Fields(QList<QByteArrayView> fields)
+        : m_fields(std::move(fields))
+    {
+    }
+    bool atEnd() const { return m_next >= m_fields.size(); }
+    bool text(QString& out)
+    {
+        if (atEnd())
+            return false;
+        out = unescape(m_fields[m_next++]);
+        return true;
+    }
+    bool raw(QByteArrayView& out)
+    {
+        if (atEnd())
+            return false;
+        out = m_fields[m_next++];
+        return true;
+    }
+    bool number(qsizetype& out, qsizetype limit)
+    {
+        QByteArrayView field;
+        if (!raw(field))
+            return false;
+        bool ok = false;
+        const qlonglong value = field.toLongLong(&ok);
+        if (!ok || value < 0 || value > limit)
+            return false;
+        out = qsizetype(value);
+        return true;
+    }
+    bool row(QStringList& out)
+    {
+        out.clear();
+        for (int col = 0; col < ResultColumnCount; ++col) {
+            QString cell;
+            if (!text(cell))
+                return false;
+            out.append(cell);
+        }
+        return true;
+    }
+
+private:
+    QList<QByteArrayView> m_fields;
+    qsizetype m_next = 0;
+};
+
+QList<QByteArrayView> splitFields(QByteArrayView payload)
+{
+    QList<QByteArrayView> fields;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype tab = payload.indexOf('\t', start);
+        if (tab < 0) {
+            fields.append(payload.sliced(start));
+            return fields;
+        }
+        fields.append(payload.sliced(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+// How far a place moved: 0 for the same text, the difference of two places written as plain
+// decimal numbers, none for anything else.
+// Places moved by a shift stay below this.
+constexpr qint64 MaxPlace = 999'999'999'999'999;
+
+// The value of a place written as a plain decimal number (digits only, no leading zero, at most
+// MaxPlace), else none.
+std::optional<qint64> plainNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 15 || (text.size() > 1 && text[0] == u'0'))
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// How far a place moved: 0 for the same text, the difference of two places written as plain
+// decimal numbers, none for anything else.
+std::optional<qint64> placeShift(const QString& before, const QString& after)
+{
+    if (before == after)
+        return 0;
+    const std::optional<qint64> a = plainNumber(before);
+    const std::optional<qint64> b = plainNumber(after);
+    if (!a || !b)
+        return std::nullopt;
+    return *b - *a;
+}
+
+// The same row but for its place; a missing cell counts as empty.
+bool sameButPlace(const QStringList& a, const QStringList& b)
+{
+    for (int col = 0; col < ColumnPlatz; ++col) {
+        if (a.value(col) != b.value(col))
+            return false;
+    }
+    return true;
+}
+
+// A record count may not exceed what its bytes could hold.
+constexpr qsizetype MaxRows = 1 << 24;
+
+bool applyChange(Fields& f, QVector<QStringList>& rows)
+{
+    qsizetype count = 0;
+    if (!f.number(count, MaxRows))
+        return false;
+    QVector<QStringList> next;
+    next.reserve(std::min<qsizetype>(count, 1 << 16));
+    const qsizetype old = rows.size();
+    while (next.size() < count) {
+        QByteArrayView kind;
+        if (!f.raw(kind))
+            return false;
+        if (kind == "=") {
+            qsizetype from = 0, length = 0;
+            if (!f.number(from, old) || !f.number(length, old - from) || length == 0
+                || next.size() + length > count)
+                return false;
+            for (qsizetype k = from; k < from + length; ++k)
+                next.append(rows[k]);
+        } else if (kind == "~") {
+            qsizetype from = 0, length = 0;
+            QByteArrayView shiftField;
+            if (!f.number(from, old) || !f.number(length, old - from) || length == 0
+                || next.size() + length > count || !f.raw(shiftField))
+                return false;
+            bool ok = false;
+            const qint64 shift = shiftField.toLongLong(&ok);
+            if (!ok || shift < -MaxPlace || shift > MaxPlace)
+                return false;
+            for (qsizetype k = from; k < from + length; ++k) {
+                QStringList row = rows[k];
+                const std::optional<qint64> place = plainNumber(row[ColumnPlatz]);
+                if (!place || *place + shift < 0 || *place + shift > MaxPlace)
+                    return false;
+                row[ColumnPlatz] = QString::number(*place + shift);
+                next.append(row);
+            }
+        } else if (kind == "^") {
+            qsizetype from = 0;
+            QString place;
+            if (!f.number(from, old - 1) || !f.text(place))
+                return false;
+            QStringList row = rows[from];
+            row[ColumnPlatz] = place;
+            next.append(row);
+        } else if (kind == "+") {
+            QStringList row;
+            if (!f.row(row))
+                return false;
+            next.append(row);
+        } else {
+            return false;
+        }
+    }
+    if (!f.atEnd())
+        return false;
+    rows = std::move(next);
+    return true;
+}
+
+} // namespace
+
+quint32 crc32(QByteArrayView bytes)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const char b : bytes)
+        c = CrcTable[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+QByteArray headerRecord(const QString& programTitle, const QString& startedIso)
+{
+    QByteArray out = QByteArray(Magic.data(), Magic.size());
+    out += '\t' + QByteArray::number(Version);
+    appendField(out, programTitle);
+    appendField(out, startedIso);
+    return finish(out);
+}
+
+QByteArray snapshotRecord(const JournalTable& table)
+{
+    QByteArray out("S");
+    appendField(out, table.title1);
+    appendField(out, table.title2);
+    out += '\t' + QByteArray::number(table.rows.size());
+    for (const QStringList& row : table.rows)
+        appendRow(out, row);
+    return finish(out);
+}
+
+QByteArray titlesRecord(const QString& title1, const QString& title2)
+{
+    QByteArray out("T");
+    appendField(out, title1);
+    appendField(out, title2);
+    return finish(out);
+}
+
+QByteArray changeRecord(const QVector<QStringList>& before, const QVector<QStringList>& after)
+{
+    if (before == after)
+        return {};
+    // Rows are matched on all cells but the place, which a new entry shifts for
+    // every row below it. The row after the last match is tried first, then the
+    // cases of one row put in or taken out; only what they miss (a sort) looks
+    // the rows up by their cells.
+    QHash<QStringList, QVector<qsizetype>> byKey;
+    QHash<QStringList, qsizetype> cursor;
+    bool indexed = false;
+    QVector<bool> used(before.size(), false);
+    qsizetype matched = 0;
+    auto unused = [&](qsizetype k) { return k >= 0 && k < before.size() && !used[k]; };
+
+    QByteArray out("C");
+    out += '\t' + QByteArray::number(after.size());
+    // A run of rows taken over in their old order, each with its place moved by `shift`
+    // (0: unchanged), as one item.
+    qsizetype copyFrom = -1, copyLength = 0;
+    qint64 copyShift = 0;
+    auto flushCopy = [&] {
+        if (copyLength > 0 && copyShift == 0)
+            out += "\t=\t" + QByteArray::number(copyFrom) + '\t' + QByteArray::number(copyLength);
+        else if (copyLength > 0)
+            out += "\t~\t" + QByteArray::number(copyFrom) + '\t' + QByteArray::number(copyLength) + '\t'
+                + QByteArray::number(copyShift);
+        copyLength = 0;
+    };
+    qsizetype next = 0;
+    for (qsizetype j = 0; j < after.size(); ++j) {
+        const QStringList row = after[j].size() == ResultColumnCount ? after[j] : normalised(after[j]);
+        qsizetype match = -1;
+        if (unused(next) && sameButPlace(before[next], row)) {
+            match = next;
+        } else if (unused(next) && j + 1 < after.size() && sameButPlace(before[next], after[j + 1])) {
+            match = -1; // a row put in here
+        } else if (unused(next + 1) && sameButPlace(before[next + 1], row)) {
+            match = next + 1; // a row taken out here
+        } else if (matched < before.size()) {
+            if (!indexed) {
+                for (qsizetype k = 0; k < before.size(); ++k)
+                    byKey[before[k].mid(0, ColumnPlatz)].append(k);
+                indexed = true;
+            }
+            const QStringList key = row.mid(0, ColumnPlatz);
+            if (const auto found = byKey.constFind(key); found != byKey.cend()) {
+                qsizetype& at = cursor[key];
+                while (at < found->size() && used[(*found)[at]])
+                    ++at;
+                if (at < found->size())
+                    match = (*found)[at];
+            }
+        }
+        if (match < 0) {
+            flushCopy();
+            out += "\t+";
+            appendRow(out, row);
+            continue;
+        }
+        used[match] = true;
+        ++matched;
+        next = match + 1;
+        const std::optional<qint64> shift = placeShift(before[match].value(ColumnPlatz), row[ColumnPlatz]);
+        if (shift) {
+            if (copyLength > 0 && copyFrom + copyLength == match && copyShift == *shift) {
+                ++copyLength;
+            } else {
+                flushCopy();
+                copyFrom = match;
+                copyLength = 1;
+                copyShift = *shift;
+            }
+        } else {
+            flushCopy();
+            out += "\t^\t" + QByteArray::number(match);
+            appendField(out, row[ColumnPlatz]);
+        }
+    }
+    flushCopy();
+    return finish(out);
+}
+
+QByteArray closeRecord()
+{
+    return finish(QByteArray("X"));
+}
+
+Reading read(const QByteArray& bytes)
+{
+    Reading reading;
+    qsizetype start = 0;
+    bool first = true;
+    while (start < bytes.size()) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            break; // the last write was cut off
+        const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+        const qsizetype tab = line.lastIndexOf('\t');
+        bool ok = false;
+        if (tab < 0 || line.size() - tab - 1 != 8
+            || line.sliced(tab + 1).toUInt(&ok, 16) != crc32(line.first(tab)) || !ok)
+            break;
+        Fields f(splitFields(line.first(tab)));
+        QByteArrayView kind;
+        f.raw(kind);
+        if (first) {
+            qsizetype version = 0;
+            if (kind != QByteArrayView(Magic.data(), Magic.size()) || !f.number(version, 1000)
+                || version != Version || !f.text(reading.programTitle) || !f.text(reading.started))
+                return reading;
+            reading.recognised = true;
+            first = false;
+        } else {
+            JournalTable table = reading.table;
+            bool applied = false;
+            if (kind == "S") {
+                qsizetype count = 0;
+                applied = f.text(table.title1) && f.text(table.title2) && f.number(count, MaxRows);
+                table.rows.clear();
+                for (qsizetype r = 0; applied && r < count; ++r) {
+                    QStringList row;
+                    applied = f.row(row);
+                    table.rows.append(row);
+                }
+                applied = applied && f.atEnd();
+            } else if (kind == "T") {
+                applied = f.text(table.title1) && f.text(table.title2) && f.atEnd();
+            } else if (kind == "C") {
+                applied = applyChange(f, table.rows);
+            } else if (kind == "X") {
+                applied = f.atEnd();
+            }
+            if (!applied)
+                break;
+            reading.table = std::move(table);
+            reading.closed = kind == "X";
+            ++reading.records;
+        }
+        start = end + 1;
+        reading.intactBytes = start;
+    }
+    reading.damaged = reading.recognised && reading.intactBytes < bytes.size();
+    return reading;
+}
+
+} // namespace kelvaro::journal

@@ -1,0 +1,125 @@
+#include "ProtocolFile.h"
+
+#include "ResultColumns.h"
+#include "text/TextCodec.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr QLatin1String LineEnd("\r\n");
+
+QString cellOrBlank(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+void appendTextLine(QString& out, const QStringList& row)
+{
+    for (int col = 0; col < ResultColumnCount; ++col) {
+        out += cellOrBlank(row.value(col));
+        out += QLatin1Char('\t');
+    }
+    out += LineEnd;
+}
+
+void appendCsvLine(QString& out, const QStringList& row)
+{
+    for (int col = 0; col < ResultColumnCount; ++col) {
+        if (col > 0)
+            out += QLatin1Char(';');
+        out += row.value(col);
+    }
+    out += LineEnd;
+}
+
+QStringList textLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+} // namespace
+
+QByteArray protocolText(const QStringList& header, const QVector<QStringList>& rows)
+{
+    QString out;
+    appendTextLine(out, header);
+    for (const QStringList& row : rows) {
+        if (!row.value(ColumnNr).isEmpty())
+            appendTextLine(out, row);
+    }
+    return encodeText(out);
+}
+
+QByteArray protocolCsv(const QStringList& header, const QVector<QStringList>& rows)
+{
+    QString out;
+    appendCsvLine(out, header);
+    for (const QStringList& row : rows)
+        appendCsvLine(out, row);
+    return encodeText(out);
+}
+
+QStringList splitProtocolLine(const QString& line)
+{
+    QStringList fields;
+    if (line.isEmpty())
+        return fields;
+    const bool tabs = line.contains(QLatin1Char('\t'));
+    const QChar separator = tabs ? QLatin1Char('\t') : QLatin1Char(';');
+    qsizetype start = 0;
+    const qsizetype size = line.size();
+    while (start <= size) {
+        qsizetype end = line.indexOf(separator, start);
+        if (end < 0)
+            end = size;
+        fields.append(line.mid(start, end - start));
+        if (end >= size)
+            break;
+        start = end + 1;
+        if (tabs) {
+            while (start < size && line[start] == separator)
+                ++start;
+        }
+        // A separator (or a TAB run) at the end of the line closes the last field.
+        if (start >= size)
+            break;
+    }
+    return fields;
+}
+
+QVector<QStringList> readProtocolRows(const QByteArray& bytes)
+{
+    QVector<QStringList> rows;
+    for (const QString& line : textLines(decodeText(bytes))) {
+        if (line.contains(QLatin1String("Nr.")))
+            continue;
+        QStringList row;
+        row.reserve(ResultColumnCount);
+        for (const QString& field : splitProtocolLine(line)) {
+            if (row.size() == ResultColumnCount)
+                break;
+            row.append(cellOrBlank(field));
+        }
+        while (row.size() < ResultColumnCount)
+            row.append(QString());
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace kelvaro
