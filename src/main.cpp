@@ -2,6 +2,7 @@
 #include "DialogPrompts.h"
 #include "IniSettingsStore.h"
 #include "ScreenMonitorList.h"
+#include "SystemSerialService.h"
 #include "SystemTickClock.h"
 #include "TFDlgYesNo.h"
 #include "TFormMain.h"
@@ -22,7 +23,9 @@ int main(int argc, char* argv[])
     kelvaro::DesktopShell shell;
     kelvaro::ScreenMonitorList monitors;
     kelvaro::DialogPrompts prompts;
-    kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts };
+    kelvaro::SystemSerialService serial(
+        kelvaro::SystemSerialService::readMapping(settings.fileName()), clock);
+    kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts, &serial };
 
     kelvaro::TFormMain window(platform, paths);
     kelvaro::TFDlgYesNo yesNo(paths.title, &window);

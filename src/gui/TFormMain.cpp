@@ -1,6 +1,7 @@
 #include "TFormMain.h"
 
 #include "BarrierArming.h"
+#include "BarrierPorts.h"
 #include "ClockDisplay.h"
 #include "ColorButton.h"
 #include "GeneralCommands.h"
@@ -55,6 +56,7 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
     m_starters = new StarterListPanel(m_context, this);
     m_commands = new RunCommands(m_context, *m_clock, *m_penalties, *m_barriers, *m_results, this);
     m_general = new GeneralCommands(m_context, this);
+    m_barrierPorts = new BarrierPorts(m_context, *m_barriers, this);
     new ShortcutPrecedence(this);
 
     connect(m_ui.TimerDate, &QTimer::timeout, this, &TFormMain::TimerDateTimer);
@@ -94,6 +96,7 @@ void TFormMain::FormCreate()
     m_clock->ShowTime(0);
     TimerDateTimer();
     m_ui.TimerDate->start();
+    m_barrierPorts->startUp(); // the port probe, then the configured ports
     m_results->UpdateProtocolButtons();
     m_results->writeHeader();
     m_ui.sbCLS->setToolTip(QStringLiteral("Protokoll löschen"));
@@ -181,6 +184,7 @@ void TFormMain::FormDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
+    m_barrierPorts->shutDown();
     if (m_suppressWriteBack)
         return;
     captureWindowSettings();

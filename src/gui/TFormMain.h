@@ -9,6 +9,7 @@
 namespace kelvaro {
 
 class BarrierArming;
+class BarrierPorts;
 class ClockDisplay;
 class GeneralCommands;
 class Penalties;
@@ -30,6 +31,8 @@ public:
     ClockDisplay& clock() { return *m_clock; }
     RunCommands& commands() { return *m_commands; }
     ResultsProtocol& results() { return *m_results; }
+    // The light barriers' ports: AvailablePorts, openPort, closePort, deviceName, the LEDs.
+    BarrierPorts& barriers() { return *m_barrierPorts; }
 
     bool suppressWriteBack() const { return m_suppressWriteBack; }
     void setSuppressWriteBack(bool on) { m_suppressWriteBack = on; }
@@ -62,6 +65,7 @@ private:
     ClockDisplay* m_clock = nullptr;
     Penalties* m_penalties = nullptr;
     BarrierArming* m_barriers = nullptr;
+    BarrierPorts* m_barrierPorts = nullptr;
     ResultsProtocol* m_results = nullptr;
     StarterListPanel* m_starters = nullptr;
     RunCommands* m_commands = nullptr;
