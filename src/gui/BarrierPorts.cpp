@@ -19,7 +19,7 @@ namespace {
 const QColor Grey(0x80, 0x80, 0x80);
 constexpr int RetryInterval = 500; // ms between attempts to open a lost port again
 constexpr int RecoveredNotice = 5000; // ms the "wieder verbunden" notice stays
-constexpr int BannerHeight = 26;
+constexpr int BannerHeight = 30;
 
 QString barrierName(Barrier barrier)
 {
@@ -65,6 +65,7 @@ BarrierPorts::BarrierPorts(MainContext& context, BarrierArming& arming, QWidget*
     m_banner->setFocusPolicy(Qt::NoFocus);
     QFont font = m_banner->font();
     font.setBold(true);
+    font.setPixelSize(17);
     m_banner->setFont(font);
     m_banner->hide();
     client->installEventFilter(this);
@@ -151,6 +152,7 @@ bool BarrierPorts::openPort(Barrier barrier, QString& error)
     }
     p.reason.clear();
     p.retry = false;
+    p.lost = false;
     p.active = lineActive(algorithm(barrier), p.line->modemStatus());
     refreshLed(Barrier::Start);
     refreshLed(Barrier::Stop);
@@ -178,6 +180,7 @@ void BarrierPorts::closePort(Barrier barrier)
     Port& p = port(barrier);
     p.line.reset();
     p.retry = false;
+    p.lost = false;
     p.active = false;
     p.reason = QStringLiteral("nicht geöffnet");
     refreshLed(Barrier::Start);
@@ -259,6 +262,7 @@ void BarrierPorts::lineLost(Barrier barrier, const QString& reason)
     p.reason = reason;
     p.active = false;
     p.retry = true;
+    p.lost = true;
     m_retry->start();
     refreshLed(Barrier::Start);
     refreshLed(Barrier::Stop);
@@ -277,11 +281,13 @@ void BarrierPorts::retryOpen()
         QString error;
         if (p.line->open(error)) {
             p.retry = false;
+            p.lost = false;
             p.reason.clear();
             p.active = lineActive(algorithm(barrier), p.line->modemStatus());
             recovered << QStringLiteral("LS %1 wieder verbunden: %2").arg(barrierName(barrier), p.device);
         } else {
-            p.reason = explain(error);
+            if (!p.lost) // a lost device keeps its reason until it is back
+                p.reason = explain(error);
             waiting = true;
         }
     }
@@ -329,8 +335,9 @@ void BarrierPorts::refreshBanner(const QString& recovered)
     for (const Barrier barrier : { Barrier::Start, Barrier::Stop }) {
         const Port& p = port(barrier);
         if (portNumber(barrier) != 0 && !isPortOpen(barrier))
-            down << QStringLiteral("Lichtschranke %1 ausgefallen: %2 – %3")
-                        .arg(barrierName(barrier), p.device, p.reason);
+            down << QStringLiteral("Lichtschranke %1 ausgefallen: %2 – %3%4")
+                        .arg(barrierName(barrier), p.device, p.reason,
+                            p.retry ? QStringLiteral(" – wird automatisch wieder geöffnet") : QString());
     }
     if (!down.isEmpty()) {
         m_bannerHide->stop();
