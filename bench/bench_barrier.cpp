@@ -2,14 +2,13 @@
 // lines (start and finish) are driven at random intervals through the same
 // path as kelvaro-barrier, while the GUI thread ranks a results table of 5,000
 // rows again and again and the clock runs. For every edge it compares the tick
-// the run recorded (StartTick, StopTick) with the tick the edge was sent at,
+// the run recorded (StartTick, StopTick) with the tick the line changed at,
 // side by side with the tick a command taken on the GUI thread would have had
 // (the moment the window handled the change).
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_barrier [runs]
 #include "BarrierLink.h"
 #include "BarrierPorts.h"
-#include "EventThreadLine.h"
 #include "FakePlatform.h"
 #include "ProgramPaths.h"
 #include "ResultsProtocol.h"
@@ -146,7 +145,6 @@ int main(int argc, char** argv)
     std::vector<qint32> guiError;
     std::atomic_bool failed { false };
     std::thread driver([&] {
-        raiseThreadPriority(); // the driver stands for the photocells: its clock reading is the edge
         QRandomGenerator random(815);
         const auto onGui
             = [&](auto&& f) { QMetaObject::invokeMethod(&window, f, Qt::BlockingQueuedConnection); };
@@ -160,15 +158,16 @@ int main(int argc, char** argv)
             }
             return false;
         };
+        // The edge's time is the tick at which the simulated line changed, as
+        // its device reports it (the program's tick clock).
         const auto pulse = [&](const QString& name) {
             QString reply;
-            const quint32 sent = barrierlink::monotonicTick();
             if (barrierlink::request(name, QStringLiteral("pulse 5"), 8000, reply)
                 != barrierlink::Outcome::Ok) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(reply));
                 failed = true;
             }
-            return sent;
+            return reply.section(QLatin1Char(' '), 1, 1).section(QLatin1Char(':'), 0, 0).toUInt();
         };
         for (int run = 0; run < runs && !failed; ++run) {
             if (qEnvironmentVariableIsSet("BENCH_TRACE"))

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kelvaro {
@@ -61,11 +62,12 @@ BarrierPorts::BarrierPorts(MainContext& context, BarrierArming& arming, QWidget*
     m_banner = new QLabel(client);
     m_banner->setObjectName(QStringLiteral("BarrierAlarm"));
     m_banner->setAlignment(Qt::AlignCenter);
+    m_banner->setWordWrap(true);
     m_banner->setAttribute(Qt::WA_TransparentForMouseEvents); // the table below stays usable
     m_banner->setFocusPolicy(Qt::NoFocus);
     QFont font = m_banner->font();
     font.setBold(true);
-    font.setPixelSize(17);
+    font.setPixelSize(16);
     m_banner->setFont(font);
     m_banner->hide();
     client->installEventFilter(this);
@@ -361,7 +363,8 @@ void BarrierPorts::refreshBanner(const QString& recovered)
 void BarrierPorts::placeBanner()
 {
     const QWidget* client = m_banner->parentWidget();
-    m_banner->setGeometry(0, client->height() - BannerHeight, client->width(), BannerHeight);
+    const int height = std::max(BannerHeight, m_banner->heightForWidth(client->width()) + 8);
+    m_banner->setGeometry(0, client->height() - height, client->width(), height);
 }
 
 bool BarrierPorts::eventFilter(QObject* watched, QEvent* event)
