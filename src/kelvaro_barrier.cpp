@@ -23,8 +23,8 @@ void usage()
                "  Steuert die simulierte Lichtschranken-Leitung sim:NAME eines laufenden Kelvaro\n"
                "  (in der Einstellungsdatei unter [Ports], z. B. COM5=sim:start).\n"
                "  on, off      Leitung DSR ein- oder ausschalten\n"
-               "  pulse MS     Leitung fuer MS Millisekunden einschalten\n"
-               "  unplug, plug Geraet abziehen und wieder einstecken\n",
+               "  pulse MS     Leitung für MS Millisekunden einschalten\n"
+               "  unplug, plug Gerät abziehen und wieder einstecken\n",
         stderr);
 }
 
