@@ -222,6 +222,19 @@ int main(int argc, char** argv)
     if (failed || edgeError.empty())
         return 1;
 
+    // Closing a port ends its event thread, which is blocked in its wait.
+    std::vector<double> closeMs;
+    for (int i = 0; i < 50; ++i) {
+        QString error;
+        window.barriers().openPort(Barrier::Start, error);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        QElapsedTimer t;
+        t.start();
+        window.barriers().closePort(Barrier::Start);
+        closeMs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(closeMs.begin(), closeMs.end());
+
     std::vector<qint32> rank(rankMs.begin(), rankMs.end());
     const Stats e = stats(edgeError);
     const Stats g = stats(guiError);
