@@ -247,5 +247,7 @@ int main(int argc, char** argv)
         "  edge stamp (event thread)                       %5.0f  %5.0f  %5.0f\n", e.p50, e.p99, e.max);
     std::printf(
         "  GUI-thread stamp (when the window handled it)   %5.0f  %5.0f  %5.0f\n", g.p50, g.p99, g.max);
+    std::printf("\nclosing a port while its event thread waits: median %.2f ms, max %.2f ms (50 closes)\n",
+        closeMs[closeMs.size() / 2], closeMs.back());
     return 0;
 }
