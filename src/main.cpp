@@ -7,6 +7,7 @@
 #include "ProgramPrinter.h"
 #include "ScreenMonitorList.h"
 #include "SessionJournal.h"
+#include "SystemSerialService.h"
 #include "SystemTickClock.h"
 #include "TFormMain.h"
 
@@ -29,7 +30,9 @@ int main(int argc, char* argv[])
     kelvaro::ScreenMonitorList monitors;
     kelvaro::DialogPrompts prompts;
     prompts.usePrinter(&printer);
-    kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts };
+    kelvaro::SystemSerialService serial(
+        kelvaro::SystemSerialService::readMapping(settings.fileName()), clock);
+    kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts, &serial };
 
     kelvaro::TFormMain window(platform, paths);
     prompts.attach(&window, paths.title);

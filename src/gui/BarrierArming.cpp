@@ -26,6 +26,7 @@ void BarrierArming::SetBarrierArmed(Barrier barrier, bool armed)
     Led* led = barrier == Barrier::Start ? m_context.ui.Led1 : m_context.ui.Led2;
     (barrier == Barrier::Start ? state.StartBarrierArmed : state.StopBarrierArmed) = armed;
     led->setColor(armed ? QColor(0, 0xFF, 0) : QColor(0xFF, 0, 0));
+    emit armedChanged(barrier);
 }
 
 bool BarrierArming::isArmed(Barrier barrier) const

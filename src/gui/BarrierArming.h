@@ -21,6 +21,10 @@ public:
     void LockSTART1Click();
     void LockSTOP1Click();
 
+signals:
+    // The flag and the LED colour of `barrier` were set.
+    void armedChanged(kelvaro::Barrier barrier);
+
 private:
     MainContext& m_context;
 };

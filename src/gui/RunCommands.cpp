@@ -145,7 +145,7 @@ void RunCommands::mStartClick()
     RunState& state = m_context.state;
     state.CountdownActive = false;
     PlaySoundFile(m_context, m_context.settings.Sound3);
-    state.StartTick = m_context.platform.clock.now();
+    state.StartTick = takeCommandTick(state, m_context.platform.clock.now());
     m_penalties.resetFields();
     state.ActiveRole = ColourRole::RoleZeit;
     m_clock.ApplyColours();
@@ -196,7 +196,7 @@ void RunCommands::mStopClick()
 {
     MainControls& ui = m_context.ui;
     RunState& state = m_context.state;
-    state.StopTick = m_context.platform.clock.now();
+    state.StopTick = takeCommandTick(state, m_context.platform.clock.now());
     PlaySoundFile(m_context, m_context.settings.Sound4);
     ui.Clock->stop();
     ui.bHF->setLatched(false);

@@ -1,6 +1,7 @@
 #include "TFormMain.h"
 
 #include "BarrierArming.h"
+#include "BarrierPorts.h"
 #include "ClockDisplay.h"
 #include "ColorButton.h"
 #include "GeneralCommands.h"
@@ -63,6 +64,7 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
         m_context, *m_results, *m_commands, [this] { FormResize(); }, this);
     m_journal = new SessionJournal(
         m_context, *m_results, [this] { FormResize(); }, this);
+    m_barrierPorts = new BarrierPorts(m_context, *m_barriers, this);
     new ShortcutPrecedence(this);
     // A command that disables the focused control (STOPP at a halt, START at the start) would let
     // Qt pass the focus on down the chain, into the title fields that the public sees. The focus
@@ -112,6 +114,7 @@ void TFormMain::FormCreate()
     m_clock->ShowTime(0);
     TimerDateTimer();
     m_ui.TimerDate->start();
+    m_barrierPorts->startUp(); // the port probe, then the configured ports
     m_results->UpdateProtocolButtons();
     m_results->writeHeader();
     m_ui.sbCLS->setToolTip(QStringLiteral("Protokoll löschen"));
@@ -205,6 +208,7 @@ void TFormMain::FormDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
+    m_barrierPorts->shutDown();
     if (m_suppressWriteBack)
         return;
     captureWindowSettings();

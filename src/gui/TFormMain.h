@@ -9,6 +9,7 @@
 namespace kelvaro {
 
 class BarrierArming;
+class BarrierPorts;
 class ClockDisplay;
 class GeneralCommands;
 class ProtocolFiles;
@@ -35,6 +36,8 @@ public:
     ResultsProtocol& results() { return *m_results; }
     ProtocolFiles& files() { return *m_files; }
     SessionJournal& journal() { return *m_journal; }
+    // The light barriers' ports: AvailablePorts, openPort, closePort, deviceName, the LEDs.
+    BarrierPorts& barriers() { return *m_barrierPorts; }
 
     bool suppressWriteBack() const { return m_suppressWriteBack; }
     void setSuppressWriteBack(bool on) { m_suppressWriteBack = on; }
@@ -69,6 +72,7 @@ private:
     ClockDisplay* m_clock = nullptr;
     Penalties* m_penalties = nullptr;
     BarrierArming* m_barriers = nullptr;
+    BarrierPorts* m_barrierPorts = nullptr;
     ResultsProtocol* m_results = nullptr;
     StarterListPanel* m_starters = nullptr;
     RunCommands* m_commands = nullptr;

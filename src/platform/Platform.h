@@ -6,6 +6,7 @@
 
 namespace kelvaro {
 
+class SerialService;
 class SettingsStore;
 
 // Milliseconds from a steady clock as a 32-bit count that wraps like the system
@@ -69,6 +70,9 @@ struct Platform {
     Shell& shell;
     MonitorList& monitors;
     Prompts& prompts;
+    // The serial lines of the light barriers; none means the machine has no
+    // serial ports to offer.
+    SerialService* serial = nullptr;
 };
 
 } // namespace kelvaro

@@ -23,6 +23,14 @@ void Led::setColor(const QColor& color)
     emit colorChanged(color);
 }
 
+void Led::setMarked(bool marked)
+{
+    if (marked == m_marked)
+        return;
+    m_marked = marked;
+    update();
+}
+
 QSize Led::sizeHint() const
 {
     return QSize(16, 16);
@@ -72,6 +80,12 @@ void Led::paintEvent(QPaintEvent*)
     painter.setPen(QPen(m_color.darker(300), 1.0));
     painter.setBrush(gradient);
     painter.drawEllipse(circle);
+    if (m_marked) {
+        const qreal r = side / 5;
+        painter.setPen(QPen(Qt::black, 1.0));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(circle.center(), r, r);
+    }
 }
 
 } // namespace kelvaro

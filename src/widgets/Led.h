@@ -12,12 +12,17 @@ namespace kelvaro {
 class Led : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(bool marked READ marked WRITE setMarked)
 
 public:
     explicit Led(QWidget* parent = nullptr);
 
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
+    // A white dot in the middle of the lamp, for a second state it shows at a
+    // glance (a barrier's beam interrupted right now).
+    bool marked() const { return m_marked; }
+    void setMarked(bool marked);
 
     // Number of paint events handled so far.
     int paintCount() const { return m_paintCount; }
@@ -35,6 +40,7 @@ protected:
 
 private:
     QColor m_color { Qt::green };
+    bool m_marked = false;
     int m_paintCount = 0;
     bool m_leftPressed = false; // a left press on the lamp awaits its release
 };

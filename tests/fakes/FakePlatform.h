@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeSerial.h"
 #include "FakeTickClock.h"
 #include "Platform.h"
 #include "settings/SettingsStore.h"
@@ -167,7 +168,8 @@ struct FakePlatform {
     FakeShell shell;
     FakeMonitors monitors;
     ScriptedPrompts prompts;
-    Platform platform { clock, sound, settings, shell, monitors, prompts };
+    FakeSerialService serial;
+    Platform platform { clock, sound, settings, shell, monitors, prompts, &serial };
 };
 
 } // namespace kelvaro
