@@ -2,6 +2,7 @@
 #include "DialogPrompts.h"
 #include "GermanTranslations.h"
 #include "IniSettingsStore.h"
+#include "LibreOfficeBridge.h"
 #include "ProgramPrinter.h"
 #include "ScreenMonitorList.h"
 #include "SystemTickClock.h"
@@ -28,7 +29,9 @@ int main(int argc, char* argv[])
     kelvaro::ScreenMonitorList monitors;
     kelvaro::DialogPrompts prompts;
     prompts.usePrinter(&printer);
-    kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts };
+    // Outlives the window: when the program ends it ends an office it started that shows no window.
+    kelvaro::LibreOfficeBridge office(kelvaro::LibreOfficeBridge::systemSetup(paths.programFolder));
+    kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts, office };
 
     kelvaro::TFormMain window(platform, paths);
     kelvaro::TFDlgYesNo yesNo(paths.title, &window);

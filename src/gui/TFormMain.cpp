@@ -6,6 +6,7 @@
 #include "GeneralCommands.h"
 #include "Led.h"
 #include "Look.h"
+#include "OfficeExport.h"
 #include "Penalties.h"
 #include "ResultsProtocol.h"
 #include "RunCommands.h"
@@ -57,6 +58,7 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
     m_starters = new StarterListPanel(m_context, this);
     m_commands = new RunCommands(m_context, *m_clock, *m_penalties, *m_barriers, *m_results, this);
     m_general = new GeneralCommands(m_context, this);
+    m_office = new OfficeExport(m_context, this);
     new ShortcutPrecedence(this);
     // A command that disables the focused control (STOPP at a halt, START at the start) would let
     // Qt pass the focus on down the chain, into the title fields that the public sees. The focus

@@ -11,6 +11,7 @@ namespace kelvaro {
 class BarrierArming;
 class ClockDisplay;
 class GeneralCommands;
+class OfficeExport;
 class Penalties;
 class ResultsProtocol;
 class RunCommands;
@@ -31,6 +32,8 @@ public:
     StarterListPanel& starters() { return *m_starters; }
     RunCommands& commands() { return *m_commands; }
     ResultsProtocol& results() { return *m_results; }
+    // The Word, spreadsheet and clipboard exports; `WordExport(1, path)` saves a Word document.
+    OfficeExport& office() { return *m_office; }
 
     bool suppressWriteBack() const { return m_suppressWriteBack; }
     void setSuppressWriteBack(bool on) { m_suppressWriteBack = on; }
@@ -69,6 +72,7 @@ private:
     StarterListPanel* m_starters = nullptr;
     RunCommands* m_commands = nullptr;
     GeneralCommands* m_general = nullptr;
+    OfficeExport* m_office = nullptr;
 };
 
 // The window's outer size as stored, from its client size, and back: the stored

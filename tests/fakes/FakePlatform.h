@@ -5,6 +5,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -145,6 +146,37 @@ public:
     int printerSetups = 0;
 };
 
+// Office jobs wait until the test finishes them, so a test sees the program while one runs.
+class FakeOffice : public OfficePrograms {
+public:
+    struct Pending {
+        QPointer<QObject> receiver;
+        Done done;
+    };
+    void exportWord(const WordJob& job, QObject* receiver, Done done) override
+    {
+        wordJobs << job;
+        pending.push_back({ receiver, std::move(done) });
+    }
+    void exportSheet(const QVector<QStringList>& cells, QObject* receiver, Done done) override
+    {
+        sheets << cells;
+        pending.push_back({ receiver, std::move(done) });
+    }
+    // Ends the oldest job: with an empty text as a success, else as that failure.
+    void finish(const QString& failure = {})
+    {
+        Pending job = pending.front();
+        pending.pop_front();
+        if (job.receiver)
+            job.done(failure);
+    }
+
+    QList<WordJob> wordJobs;
+    QList<QVector<QStringList>> sheets;
+    std::deque<Pending> pending;
+};
+
 // All fakes together, with the Platform that hands them to a window.
 struct FakePlatform {
     FakeTickClock clock;
@@ -153,7 +185,8 @@ struct FakePlatform {
     FakeShell shell;
     FakeMonitors monitors;
     ScriptedPrompts prompts;
-    Platform platform { clock, sound, settings, shell, monitors, prompts };
+    FakeOffice office;
+    Platform platform { clock, sound, settings, shell, monitors, prompts, office };
 };
 
 } // namespace kelvaro
