@@ -51,7 +51,25 @@ def props(**values):
     return tuple(result)
 
 
+def check_pipe_owner(pipe):
+    """Refuses a pipe of our name that another user made: whoever listens there would
+    receive the protocol and answer in the office's name. LibreOffice keeps its pipes
+    as /tmp/OSL_PIPE_<uid>_<name> (or under /var/tmp)."""
+    if not hasattr(os, "getuid"):
+        return
+    for folder in ("/tmp", "/var/tmp"):
+        path = os.path.join(folder, "OSL_PIPE_%d_%s" % (os.getuid(), pipe))
+        try:
+            info = os.lstat(path)
+        except OSError:
+            continue
+        if info.st_uid != os.getuid():
+            raise Failure("Verbindung zu LibreOffice",
+                          "%s gehört einem anderen Benutzer; bitte entfernen lassen" % path)
+
+
 def resolve(pipe):
+    check_pipe_owner(pipe)
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext(
         "com.sun.star.bridge.UnoUrlResolver", local)
