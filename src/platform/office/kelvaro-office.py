@@ -154,6 +154,19 @@ def bring_to_front(document, maximize=False):
         window.toFront()
 
 
+def frame_table(table):
+    """Thin lines around and between the cells, so the printed table reads as one."""
+    from com.sun.star.table import BorderLine2
+    line = BorderLine2()
+    line.OuterLineWidth = 18  # 1/100 mm, about half a point
+    line.LineWidth = 18
+    border = table.TableBorder2
+    for side in ("TopLine", "BottomLine", "LeftLine", "RightLine", "HorizontalLine", "VerticalLine"):
+        setattr(border, side, line)
+        setattr(border, "Is" + side + "Valid", True)
+    table.TableBorder2 = border
+
+
 def word_table_rows(text, columns):
     """The text's lines split at TAB into rows of `columns` cells, as a
     conversion of tab-separated text into a table of that many columns does."""
@@ -202,7 +215,9 @@ def word_export(office, request):
                 cells.append((paragraph.getStart(), paragraph.getEnd()))
             ranges.append(tuple(cells))
         if ranges:
-            text.convertToTable(tuple(ranges), (), (), ())
+            table = text.convertToTable(tuple(ranges), (), (), ())
+            step = "Tabelle einrahmen"
+            frame_table(table)
         step = "Dokument speichern"
         document.storeAsURL(file_url(request["file"]),
                             props(FilterName="MS Word 97", Overwrite=True))
