@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -141,6 +143,35 @@ private slots:
         QCOMPARE(rows[3], (QStringList { "12", "\"Blau Weiß\"", "", "", "0", "0", "0", "0", "70,00", "3" }));
     }
 
+    void wordButtonLeavesTheDocumentOpen()
+    {
+        QToolButton* word = m_window->findChild<QToolButton*>(QStringLiteral("sbWord"));
+        QVERIFY(word->isEnabled());
+        word->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->office().running() == 0, 240000);
+        QCOMPARE(m_fake.prompts.errors, QStringList());
+        // Saved under the stamp in the working folder, and still open in the office.
+        const QStringList saved
+            = QDir::current()
+                  .entryList({ QStringLiteral("*.doc") })
+                  .filter(QRegularExpression(QStringLiteral("^\\d{4}(-\\d\\d){4}\\.doc$")));
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(m_bridge->ownsOffice());
+        const qint64 office = m_bridge->officePid();
+        m_bridge->release();
+        QVERIFY(m_bridge->ownsOffice());
+        QVERIFY(processRuns(office));
+
+        // The open document read and closed: with no window left the office is ended.
+        const QJsonObject read = ask(
+            { { "job", "readWord" }, { "file", QDir::current().filePath(saved[0]) }, { "close", true } });
+        QVERIFY2(read.value("ok").toBool(), qPrintable(LibreOfficeBridge::failureText(read)));
+        QCOMPARE(read.value("tables").toArray().size(), 1);
+        QCOMPARE(read.value("tables").toArray()[0].toArray().size(), 4);
+        QVERIFY(!m_bridge->ownsOffice());
+        QTRY_VERIFY_WITH_TIMEOUT(!processRuns(office), 30000);
+    }
+
     void sheetHoldsTheCells()
     {
         m_window->findChild<QToolButton*>(QStringLiteral("sbExcel"))->click();
@@ -173,6 +204,12 @@ private slots:
         m_window.reset();
         const qint64 office = m_bridge ? m_bridge->officePid() : 0;
         m_bridge.reset();
+        // After a failed step the office may still show a document: its process group (it was
+        // started in a session of its own) is ended here, so the test leaves nothing behind.
+        auto cleanUp = qScopeGuard([office] {
+            if (processRuns(office))
+                ::kill(-pid_t(office), SIGTERM);
+        });
         QTRY_VERIFY_WITH_TIMEOUT(!processRuns(office), 30000);
     }
 

@@ -274,10 +274,24 @@ def sheet_export(office, request):
         raise Failure(step, str(e))
 
 
+def open_document(office, url):
+    components = office.desktop.getComponents().createEnumeration()
+    while components.hasMoreElements():
+        component = components.nextElement()
+        if hasattr(component, "getURL") and component.getURL() == url:
+            return component
+    return None
+
+
 def read_word(office, request):
-    """The cells of the tables of a saved document, read through a hidden copy."""
-    document = office.desktop.loadComponentFromURL(
-        file_url(request["file"]), "_blank", 0, props(Hidden=True, ReadOnly=True))
+    """The cells of the tables of a saved document: the open one if the office shows it
+    (closed afterwards when asked to), else a hidden copy."""
+    url = file_url(request["file"])
+    document = open_document(office, url)
+    close = request.get("close", False) or document is None
+    if document is None:
+        document = office.desktop.loadComponentFromURL(
+            url, "_blank", 0, props(Hidden=True, ReadOnly=True))
     try:
         tables = []
         all_tables = document.getTextTables()
@@ -291,9 +305,10 @@ def read_word(office, request):
                     row.append(cell.getString() if cell is not None else None)
                 rows.append(row)
             tables.append(rows)
-        return {"tables": tables, "text": document.getText().getString()}
+        return {"tables": tables}
     finally:
-        document.close(True)
+        if close:
+            document.close(True)
 
 
 def read_sheet(office, request):
