@@ -203,7 +203,8 @@ int main(int argc, char* argv[])
     // Fake services everywhere but the clock, which is the system's.
     FakePlatform fake;
     SystemTickClock tickClock;
-    Platform platform { tickClock, fake.sound, fake.settings, fake.shell, fake.monitors, fake.prompts };
+    Platform platform { tickClock, fake.sound, fake.settings, fake.shell, fake.monitors, fake.prompts,
+        fake.office };
     QTemporaryDir folder;
     const ProgramPaths paths = ProgramPaths::forExecutable(folder.path() + QStringLiteral("/kelvaro"));
 

@@ -4,6 +4,7 @@
 #include "DialogPrompts.h"
 #include "GermanTranslations.h"
 #include "IniSettingsStore.h"
+#include "LibreOfficeBridge.h"
 #include "ProgramPrinter.h"
 #include "ScreenMonitorList.h"
 #include "SessionJournal.h"
@@ -30,9 +31,11 @@ int main(int argc, char* argv[])
     kelvaro::ScreenMonitorList monitors;
     kelvaro::DialogPrompts prompts;
     prompts.usePrinter(&printer);
+    // Outlives the window: when the program ends it ends an office it started that shows no window.
+    kelvaro::LibreOfficeBridge office(kelvaro::LibreOfficeBridge::systemSetup(paths.programFolder));
     kelvaro::SystemSerialService serial(
         kelvaro::SystemSerialService::readMapping(settings.fileName()), clock);
-    kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts, &serial };
+    kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts, office, &serial };
 
     kelvaro::TFormMain window(platform, paths);
     prompts.attach(&window, paths.title);

@@ -4,7 +4,7 @@
 #include "ResultsProtocol.h"
 #include "RunCommands.h"
 #include "SortGrid.h"
-#include "WordExport.h"
+#include "OfficeExport.h"
 #include "io/FileAccess.h"
 #include "protocol/ProtocolFile.h"
 #include "protocol/Ranking.h"
@@ -37,11 +37,12 @@ QStringList headerRow(const SortGrid* grid)
 } // namespace
 
 ProtocolFiles::ProtocolFiles(MainContext& context, ResultsProtocol& results, RunCommands& commands,
-    std::function<void()> formResize, QObject* parent)
+    OfficeExport& office, std::function<void()> formResize, QObject* parent)
     : QObject(parent)
     , m_context(context)
     , m_results(results)
     , m_commands(commands)
+    , m_office(office)
     , m_formResize(std::move(formResize))
 {
     MainControls& ui = m_context.ui;
@@ -100,7 +101,7 @@ void ProtocolFiles::SaveProtocol()
         WriteProtocolCsv(name);
         break;
     case Word:
-        WordExport(m_context, 1, name);
+        m_office.WordExport(1, name);
         break;
     case WebPage:
         m_results.WriteProtocolHtml(name);

@@ -10,6 +10,7 @@ namespace kelvaro {
 struct MainContext;
 class ResultsProtocol;
 class RunCommands;
+class OfficeExport;
 
 // The protocol buttons that keep the results table in files: save under one of
 // four file types, load a protocol text file back, clear the table. Every file
@@ -18,7 +19,7 @@ class RunCommands;
 class ProtocolFiles : public QObject {
     Q_OBJECT
 public:
-    ProtocolFiles(MainContext& context, ResultsProtocol& results, RunCommands& commands,
+    ProtocolFiles(MainContext& context, ResultsProtocol& results, RunCommands& commands, OfficeExport& office,
         std::function<void()> formResize, QObject* parent = nullptr);
 
     // The save dialog's file types, in their order (1 to 4).
@@ -47,6 +48,7 @@ private:
     MainContext& m_context;
     ResultsProtocol& m_results;
     RunCommands& m_commands;
+    OfficeExport& m_office;
     std::function<void()> m_formResize;
     QString m_lastFolder;
 };

@@ -7,6 +7,7 @@
 #include "GeneralCommands.h"
 #include "Led.h"
 #include "Look.h"
+#include "OfficeExport.h"
 #include "Penalties.h"
 #include "ProtocolFiles.h"
 #include "ResultsProtocol.h"
@@ -60,8 +61,9 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
     m_starters = new StarterListPanel(m_context, this);
     m_commands = new RunCommands(m_context, *m_clock, *m_penalties, *m_barriers, *m_results, this);
     m_general = new GeneralCommands(m_context, this);
+    m_office = new OfficeExport(m_context, this);
     m_files = new ProtocolFiles(
-        m_context, *m_results, *m_commands, [this] { FormResize(); }, this);
+        m_context, *m_results, *m_commands, *m_office, [this] { FormResize(); }, this);
     m_journal = new SessionJournal(
         m_context, *m_results, [this] { FormResize(); }, this);
     m_barrierPorts = new BarrierPorts(m_context, *m_barriers, this);

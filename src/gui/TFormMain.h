@@ -14,6 +14,7 @@ class ClockDisplay;
 class GeneralCommands;
 class ProtocolFiles;
 class SessionJournal;
+class OfficeExport;
 class Penalties;
 class ResultsProtocol;
 class RunCommands;
@@ -38,6 +39,8 @@ public:
     SessionJournal& journal() { return *m_journal; }
     // The light barriers' ports: AvailablePorts, openPort, closePort, deviceName, the LEDs.
     BarrierPorts& barriers() { return *m_barrierPorts; }
+    // The Word, spreadsheet and clipboard exports; `WordExport(1, path)` saves a Word document.
+    OfficeExport& office() { return *m_office; }
 
     bool suppressWriteBack() const { return m_suppressWriteBack; }
     void setSuppressWriteBack(bool on) { m_suppressWriteBack = on; }
@@ -79,6 +82,7 @@ private:
     GeneralCommands* m_general = nullptr;
     ProtocolFiles* m_files = nullptr;
     SessionJournal* m_journal = nullptr;
+    OfficeExport* m_office = nullptr;
 };
 
 // The window's outer size as stored, from its client size, and back: the stored

@@ -6,6 +6,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -160,6 +161,37 @@ public:
     int printerSetups = 0;
 };
 
+// Office jobs wait until the test finishes them, so a test sees the program while one runs.
+class FakeOffice : public OfficePrograms {
+public:
+    struct Pending {
+        QPointer<QObject> receiver;
+        Done done;
+    };
+    void exportWord(const WordJob& job, QObject* receiver, Done done) override
+    {
+        wordJobs << job;
+        pending.push_back({ receiver, std::move(done) });
+    }
+    void exportSheet(const QVector<QStringList>& cells, QObject* receiver, Done done) override
+    {
+        sheets << cells;
+        pending.push_back({ receiver, std::move(done) });
+    }
+    // Ends the oldest job: with an empty text as a success, else as that failure.
+    void finish(const QString& failure = {})
+    {
+        Pending job = pending.front();
+        pending.pop_front();
+        if (job.receiver)
+            job.done(failure);
+    }
+
+    QList<WordJob> wordJobs;
+    QList<QVector<QStringList>> sheets;
+    std::deque<Pending> pending;
+};
+
 // All fakes together, with the Platform that hands them to a window.
 struct FakePlatform {
     FakeTickClock clock;
@@ -169,7 +201,8 @@ struct FakePlatform {
     FakeMonitors monitors;
     ScriptedPrompts prompts;
     FakeSerialService serial;
-    Platform platform { clock, sound, settings, shell, monitors, prompts, &serial };
+    FakeOffice office;
+    Platform platform { clock, sound, settings, shell, monitors, prompts, office, &serial };
 };
 
 } // namespace kelvaro

@@ -97,6 +97,12 @@ private slots:
         ScriptedPrompts& prompts = m_f->fake.prompts;
         m_f->window->settings().FiltInd = 3;
         QTemporaryDir dir;
+        if (type == 2) { // the Word document is made from the program's template
+            QVERIFY(QDir().mkpath(QFileInfo(m_f->paths.wordTemplate()).absolutePath()));
+            QFile templateFile(m_f->paths.wordTemplate());
+            QVERIFY(templateFile.open(QIODevice::WriteOnly));
+            templateFile.write("template");
+        }
         // The operator picks the type and types a name without extension.
         prompts.fileNames.push_back(dir.filePath("lauf1"));
         prompts.filterIndices.push_back(type);
@@ -122,11 +128,15 @@ private slots:
         case 1:
             QCOMPARE(bytes, protocolCsv(header(m_grid), m_grid->dataRows()));
             break;
-        case 2:
-            QVERIFY(!QFileInfo::exists(saved));
-            QCOMPARE(prompts.errors.size(), 1);
-            QVERIFY(prompts.errors[0].contains("nicht verf\u00fcgbar"));
+        case 2: {
+            // Saved quietly by the office programs under the chosen name, then closed.
+            const QList<OfficePrograms::WordJob>& jobs = m_f->fake.office.wordJobs;
+            QCOMPARE(jobs.size(), 1);
+            QCOMPARE(jobs[0].fileName, saved);
+            QVERIFY(!jobs[0].keepOpen);
+            m_f->fake.office.finish();
             break;
+        }
         case 3:
             QVERIFY(bytes.startsWith("<HTML>\r\n"));
             QVERIFY(bytes.contains("<td>S\xFC"
@@ -136,8 +146,7 @@ private slots:
         default:
             QCOMPARE(bytes, protocolText(header(m_grid), m_grid->dataRows()));
         }
-        if (type != 2)
-            QVERIFY(prompts.errors.isEmpty());
+        QVERIFY(prompts.errors.isEmpty());
 
         // The next save offers the type used last and starts in the folder used last.
         prompts.fileNames.push_back(dir.filePath("lauf2.txt"));
