@@ -106,8 +106,8 @@ int main(int argc, char** argv)
         PortMapping::fromEntries({ { "COM5", "sim:" + startName }, { "COM6", "sim:" + finishName } })
             .withoutDefaults(),
         clock);
-    Platform platform { clock, fake.sound, fake.settings, fake.shell, fake.monitors, fake.prompts, fake.office,
-        &serial };
+    Platform platform { clock, fake.sound, fake.settings, fake.shell, fake.monitors, fake.prompts,
+        fake.office, &serial };
     const ProgramPaths paths
         = ProgramPaths::forExecutable(folder.filePath(QStringLiteral("lib/kelvaro/kelvaro")));
     TFormMain window(platform, paths);

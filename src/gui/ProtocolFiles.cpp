@@ -1,10 +1,10 @@
 #include "ProtocolFiles.h"
 
 #include "MainContext.h"
+#include "OfficeExport.h"
 #include "ResultsProtocol.h"
 #include "RunCommands.h"
 #include "SortGrid.h"
-#include "OfficeExport.h"
 #include "io/FileAccess.h"
 #include "protocol/ProtocolFile.h"
 #include "protocol/Ranking.h"

@@ -72,7 +72,7 @@ private slots:
             PortMapping::fromEntries({ { "COM5", "sim:start" }, { "COM6", "sim:ziel" } }).withoutDefaults(),
             clock);
         Platform real { clock, f.fake.sound, f.fake.settings, f.fake.shell, f.fake.monitors, f.fake.prompts,
-            &serial };
+            f.fake.office, &serial };
         TFormMain window(real, f.paths);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
