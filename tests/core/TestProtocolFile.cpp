@@ -112,6 +112,15 @@ private slots:
                                                           "1\0\t\0G\0r\0\xFC\0n\0\r\0\n\0",
             18) << "1|Gr\u00fcn||||||||";
         QTest::newRow("nothing") << QByteArray() << "";
+        // Files saved by a spreadsheet quote their text cells.
+        QTest::newRow("spreadsheet TAB file with quoted cells")
+            << QByteArray("\"1\"\t\"Blau\tWei\xDF\"\t\"K\xF6ln\"\r\n")
+            << QString::fromUtf8("1|Blau\tWei\u00df|K\u00f6ln|||||||");
+        QTest::newRow("spreadsheet ; file: separator and doubled quote inside quotes") << QByteArray(
+            "2;\"Rot; \"\"Gr\xFCn\"\"\";;\"A\"\r\n") << QString::fromUtf8("2|Rot; \"Gr\u00fcn\"| |A||||||");
+        // Our own files quote nothing: a name that merely begins with a quote stays as it is.
+        QTest::newRow("own file, team beginning with a quote")
+            << QByteArray("3\t\"Blau\" Team\t\"x\r\n") << "3|\"Blau\" Team|\"x|||||||";
     }
 
     void readsRows()

@@ -1,6 +1,7 @@
 #include "ProtocolFile.h"
 
 #include "ResultColumns.h"
+#include "text/FieldSplitter.h"
 #include "text/TextCodec.h"
 
 namespace kelvaro {
@@ -74,20 +75,52 @@ QByteArray protocolCsv(const QStringList& header, const QVector<QStringList>& ro
     return encodeText(out);
 }
 
+// Where a field that a spreadsheet quoted ends: the field begins with a double quote and its closing
+// quote stands right before a separator or the end of the line. -1 for any other field, which is
+// read as it stands, quotes included, so the program's own files (which quote nothing) read back
+// unchanged even where a team name begins with a quote.
+namespace {
+
+qsizetype quotedFieldEnd(const QString& line, qsizetype start, QChar separator)
+{
+    if (start >= line.size() || line[start] != QLatin1Char('"'))
+        return -1;
+    for (qsizetype i = start + 1; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char('"'))
+            continue;
+        if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+            ++i; // a doubled quote stands for one
+            continue;
+        }
+        const qsizetype after = i + 1;
+        return after == line.size() || line[after] == separator ? after : -1;
+    }
+    return -1;
+}
+
+} // namespace
+
 QStringList splitProtocolLine(const QString& line)
 {
     QStringList fields;
     if (line.isEmpty())
         return fields;
-    const bool tabs = line.contains(QLatin1Char('\t'));
+    // A TAB inside a spreadsheet's quoted cell does not make the line a TAB line.
+    const bool tabs = !separatorsOutsideQuotes(line, u"\t").isEmpty();
     const QChar separator = tabs ? QLatin1Char('\t') : QLatin1Char(';');
-    qsizetype start = 0;
     const qsizetype size = line.size();
+    qsizetype start = 0;
     while (start <= size) {
-        qsizetype end = line.indexOf(separator, start);
-        if (end < 0)
-            end = size;
-        fields.append(line.mid(start, end - start));
+        qsizetype end = quotedFieldEnd(line, start, separator);
+        if (end >= 0) {
+            qsizetype position = start;
+            fields.append(readField(line, position, separator));
+        } else {
+            end = line.indexOf(separator, start);
+            if (end < 0)
+                end = size;
+            fields.append(line.mid(start, end - start));
+        }
         if (end >= size)
             break;
         start = end + 1;

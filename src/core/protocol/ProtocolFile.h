@@ -23,7 +23,9 @@ QByteArray protocolCsv(const QStringList& header, const QVector<QStringList>& ro
 // one, else ";". TAB runs count as one break (hand-aligned files rely on it),
 // while ";" keeps empty fields in place, so a CSV row with an empty cell reads
 // back into the same columns. A separator at the end of the line yields no
-// extra field; an empty line yields none at all.
+// extra field; an empty line yields none at all. A field that a spreadsheet
+// quoted ("Blau; Weiß", a doubled quote for one) reads without its quotes; any
+// other field reads as it stands.
 QStringList splitProtocolLine(const QString& line);
 
 // The data rows of a protocol file's bytes (decoded as decodeText does), ten
