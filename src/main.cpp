@@ -4,8 +4,10 @@
 #include "ScreenMonitorList.h"
 #include "SystemSerialService.h"
 #include "SystemTickClock.h"
+#include "TCfgDialog.h"
 #include "TFDlgYesNo.h"
 #include "TFormMain.h"
+#include "TFormMonitor2.h"
 #include "WaveSoundPlayer.h"
 
 #include <QApplication>
@@ -28,8 +30,11 @@ int main(int argc, char* argv[])
     kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts, &serial };
 
     kelvaro::TFormMain window(platform, paths);
+    kelvaro::TCfgDialog settingsDialog(window);
     kelvaro::TFDlgYesNo yesNo(paths.title, &window);
     prompts.attach(&window, &yesNo);
+    kelvaro::TFormMonitor2 monitor2(window);
+    settingsDialog.setMonitorWindow(&monitor2);
     window.show();
     return app.exec();
 }
