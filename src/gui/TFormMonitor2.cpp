@@ -160,7 +160,21 @@ TFormMonitor2::TFormMonitor2(TFormMain& main)
     for (QScreen* screen : QGuiApplication::screens())
         connect(screen, &QScreen::geometryChanged, m_replace, qOverload<>(&QTimer::start));
 
+    // The program ends with the main window: a public window left showing would
+    // keep it running.
+    m_main.installEventFilter(this);
+
     FormCreate();
+}
+
+bool TFormMonitor2::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closing hides the main window by the program, minimising by the window system.
+    if (watched == &m_main && event->type() == QEvent::Hide && !event->spontaneous()) {
+        m_covered = -1;
+        hide();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TFormMonitor2::~TFormMonitor2()

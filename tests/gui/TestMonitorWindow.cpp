@@ -284,6 +284,15 @@ private slots:
         QVERIFY(QApplication::activeWindow() == w.f.window.get());
     }
 
+    // A public window left showing would keep the program running after the main window closed.
+    void closingTheMainWindowHidesIt()
+    {
+        Windows w({ Operator, FullHd }, 1);
+        QVERIFY(w.monitor->isVisible());
+        QVERIFY(w.f.window->close());
+        QVERIFY(!w.monitor->isVisible());
+    }
+
     // A monitor unplugged while the window covers it, and plugged in again.
     void monitorRemovedWhileShown()
     {
