@@ -23,8 +23,8 @@ void usage()
                "  Steuert die simulierte Lichtschranken-Leitung sim:NAME eines laufenden Kelvaro\n"
                "  (in der Einstellungsdatei unter [Ports], z. B. COM5=sim:start).\n"
                "  on, off      Leitung DSR ein- oder ausschalten\n"
-               "  pulse MS     Leitung fuer MS Millisekunden einschalten\n"
-               "  unplug, plug Geraet abziehen und wieder einstecken\n",
+               "  pulse MS     Leitung für MS Millisekunden einschalten\n"
+               "  unplug, plug Gerät abziehen und wieder einstecken\n",
         stderr);
 }
 
@@ -85,20 +85,25 @@ int main(int argc, char* argv[])
     case barrierlink::Outcome::Ok:
         break;
     }
-    // "ok" followed by the ticks at which the program's event thread read each
-    // edge, in the program's tick clock (the monotonic clock in ms).
-    const QStringList ticks = reply.mid(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList edges;
-    for (const QString& tick : ticks) {
-        const quint32 t = tick.toUInt();
-        edges << QStringLiteral("Tick %1 (%2 ms nach dem Senden)").arg(t).arg(qint32(t - sent));
-    }
-    if (edges.isEmpty())
+    // "ok" followed, for each edge, by the tick at which the line changed and
+    // the tick the program stamped it with (its tick clock: the monotonic clock in ms).
+    const QStringList edges = reply.mid(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (edges.isEmpty()) {
         print(QStringLiteral("%1 %2: empfangen").arg(name, command));
-    else
-        print(QStringLiteral("%1 %2: gesendet bei Tick %3, Flanke empfangen bei %4")
-                  .arg(name, command)
-                  .arg(sent)
-                  .arg(edges.join(QStringLiteral(" und "))));
+        return 0;
+    }
+    QStringList lines;
+    for (const QString& edge : edges) {
+        const quint32 applied = edge.section(QLatin1Char(':'), 0, 0).toUInt();
+        const quint32 stamped = edge.section(QLatin1Char(':'), 1).toUInt();
+        lines << QStringLiteral("  Flanke bei Tick %1, vom Programm gestempelt mit Tick %2 (%3 ms)")
+                     .arg(applied)
+                     .arg(stamped)
+                     .arg(qint32(stamped - applied));
+    }
+    print(QStringLiteral("%1 %2: empfangen (gesendet bei Tick %3)\n%4")
+              .arg(name, command)
+              .arg(sent)
+              .arg(lines.join(QLatin1Char('\n'))));
     return 0;
 }

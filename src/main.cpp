@@ -1,14 +1,16 @@
+#include "AfterFirstFrame.h"
+#include "DeferredSoundPlayer.h"
 #include "DesktopShell.h"
 #include "DialogPrompts.h"
+#include "GermanTranslations.h"
 #include "IniSettingsStore.h"
+#include "ProgramPrinter.h"
 #include "ScreenMonitorList.h"
 #include "SystemSerialService.h"
 #include "SystemTickClock.h"
 #include "TCfgDialog.h"
-#include "TFDlgYesNo.h"
 #include "TFormMain.h"
 #include "TFormMonitor2.h"
-#include "WaveSoundPlayer.h"
 
 #include <QApplication>
 
@@ -18,23 +20,35 @@ int main(int argc, char* argv[])
     const kelvaro::ProgramPaths paths
         = kelvaro::ProgramPaths::forExecutable(QCoreApplication::applicationFilePath());
     QApplication::setApplicationName(paths.title);
+    kelvaro::installGermanTranslations(paths.programFolder);
 
     kelvaro::SystemTickClock clock;
-    kelvaro::WaveSoundPlayer sound;
+    kelvaro::DeferredSoundPlayer sound(paths.programFolder, &QApplication::beep);
     kelvaro::IniSettingsStore settings(paths.title);
+    kelvaro::ProgramPrinter printer;
     kelvaro::DesktopShell shell;
+    shell.usePrinter(&printer);
     kelvaro::ScreenMonitorList monitors;
     kelvaro::DialogPrompts prompts;
+    prompts.usePrinter(&printer);
     kelvaro::SystemSerialService serial(
         kelvaro::SystemSerialService::readMapping(settings.fileName()), clock);
     kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts, &serial };
 
     kelvaro::TFormMain window(platform, paths);
     kelvaro::TCfgDialog settingsDialog(window);
-    kelvaro::TFDlgYesNo yesNo(paths.title, &window);
-    prompts.attach(&window, &yesNo);
+    prompts.attach(&window, paths.title);
+    // The public window decides at its creation whether it shows, and where.
     kelvaro::TFormMonitor2 monitor2(window);
     settingsDialog.setMonitorWindow(&monitor2);
+    // The audio libraries and the sounds are made ready once the window is on screen, in time for
+    // the first START.
+    kelvaro::afterFirstFrame(&window, [&sound, &window, &paths] {
+        const kelvaro::Settings& s = window.settings();
+        sound.load({ s.Sound3, s.Sound4, s.Sound1, s.Sound0, s.Sound2, paths.warningSound() });
+    });
     window.show();
+    // The operator's keys work at once, also where no window manager hands out the focus.
+    window.activateWindow();
     return app.exec();
 }

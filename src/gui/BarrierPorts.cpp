@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kelvaro {
@@ -19,7 +20,7 @@ namespace {
 const QColor Grey(0x80, 0x80, 0x80);
 constexpr int RetryInterval = 500; // ms between attempts to open a lost port again
 constexpr int RecoveredNotice = 5000; // ms the "wieder verbunden" notice stays
-constexpr int BannerHeight = 26;
+constexpr int BannerHeight = 30;
 
 QString barrierName(Barrier barrier)
 {
@@ -61,10 +62,12 @@ BarrierPorts::BarrierPorts(MainContext& context, BarrierArming& arming, QWidget*
     m_banner = new QLabel(client);
     m_banner->setObjectName(QStringLiteral("BarrierAlarm"));
     m_banner->setAlignment(Qt::AlignCenter);
+    m_banner->setWordWrap(true);
     m_banner->setAttribute(Qt::WA_TransparentForMouseEvents); // the table below stays usable
     m_banner->setFocusPolicy(Qt::NoFocus);
     QFont font = m_banner->font();
     font.setBold(true);
+    font.setPixelSize(16);
     m_banner->setFont(font);
     m_banner->hide();
     client->installEventFilter(this);
@@ -151,6 +154,7 @@ bool BarrierPorts::openPort(Barrier barrier, QString& error)
     }
     p.reason.clear();
     p.retry = false;
+    p.lost = false;
     p.active = lineActive(algorithm(barrier), p.line->modemStatus());
     refreshLed(Barrier::Start);
     refreshLed(Barrier::Stop);
@@ -178,6 +182,7 @@ void BarrierPorts::closePort(Barrier barrier)
     Port& p = port(barrier);
     p.line.reset();
     p.retry = false;
+    p.lost = false;
     p.active = false;
     p.reason = QStringLiteral("nicht geöffnet");
     refreshLed(Barrier::Start);
@@ -259,6 +264,7 @@ void BarrierPorts::lineLost(Barrier barrier, const QString& reason)
     p.reason = reason;
     p.active = false;
     p.retry = true;
+    p.lost = true;
     m_retry->start();
     refreshLed(Barrier::Start);
     refreshLed(Barrier::Stop);
@@ -277,11 +283,13 @@ void BarrierPorts::retryOpen()
         QString error;
         if (p.line->open(error)) {
             p.retry = false;
+            p.lost = false;
             p.reason.clear();
             p.active = lineActive(algorithm(barrier), p.line->modemStatus());
             recovered << QStringLiteral("LS %1 wieder verbunden: %2").arg(barrierName(barrier), p.device);
         } else {
-            p.reason = explain(error);
+            if (!p.lost) // a lost device keeps its reason until it is back
+                p.reason = explain(error);
             waiting = true;
         }
     }
@@ -329,8 +337,9 @@ void BarrierPorts::refreshBanner(const QString& recovered)
     for (const Barrier barrier : { Barrier::Start, Barrier::Stop }) {
         const Port& p = port(barrier);
         if (portNumber(barrier) != 0 && !isPortOpen(barrier))
-            down << QStringLiteral("Lichtschranke %1 ausgefallen: %2 – %3")
-                        .arg(barrierName(barrier), p.device, p.reason);
+            down << QStringLiteral("Lichtschranke %1 ausgefallen: %2 – %3%4")
+                        .arg(barrierName(barrier), p.device, p.reason,
+                            p.retry ? QStringLiteral(" – wird automatisch wieder geöffnet") : QString());
     }
     if (!down.isEmpty()) {
         m_bannerHide->stop();
@@ -354,7 +363,8 @@ void BarrierPorts::refreshBanner(const QString& recovered)
 void BarrierPorts::placeBanner()
 {
     const QWidget* client = m_banner->parentWidget();
-    m_banner->setGeometry(0, client->height() - BannerHeight, client->width(), BannerHeight);
+    const int height = std::max(BannerHeight, m_banner->heightForWidth(client->width()) + 8);
+    m_banner->setGeometry(0, client->height() - height, client->width(), height);
 }
 
 bool BarrierPorts::eventFilter(QObject* watched, QEvent* event)

@@ -66,6 +66,7 @@ private:
         QString device;
         QString reason; // why a configured port is not open
         bool retry = false; // open again when the device may come back
+        bool lost = false; // the device went away while open; its reason stays until it is back
         bool active = false; // the line stands at its triggering level
         ModemStatusFilter filter;
     };

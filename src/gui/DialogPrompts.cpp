@@ -1,23 +1,28 @@
 #include "DialogPrompts.h"
 
+#include "PrinterSetupDialog.h"
+#include "ProgramPrinter.h"
 #include "TFDlgYesNo.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 
 namespace kelvaro {
 
-void DialogPrompts::attach(QWidget* window, TFDlgYesNo* yesNo)
+void DialogPrompts::attach(QWidget* window, const QString& programTitle)
 {
     m_window = window;
-    m_yesNo = yesNo;
+    m_programTitle = programTitle;
 }
 
 bool DialogPrompts::askYesNo(const QString& question)
 {
-    return m_yesNo && m_yesNo->AskYesNo(question);
+    if (!m_window)
+        return false;
+    if (!m_yesNo)
+        m_yesNo = new TFDlgYesNo(m_programTitle, m_window);
+    return m_yesNo->AskYesNo(question);
 }
 
 void DialogPrompts::error(const QString& text)
@@ -49,7 +54,10 @@ QString DialogPrompts::saveFileName(
 
 void DialogPrompts::printerSetup()
 {
-    QPageSetupDialog dialog(&m_printer, m_window);
+    if (!m_printer)
+        return;
+    PrinterSetupDialog dialog(*m_printer, ProgramPrinter::availablePrinters(),
+        ProgramPrinter::defaultPrinter(), &ProgramPrinter::paperSizes, m_window);
     dialog.exec();
 }
 

@@ -2,20 +2,27 @@
 
 #include "Platform.h"
 
-#include <QPrinter>
+#include <QPointer>
+#include <QString>
 
 class QWidget;
 
 namespace kelvaro {
 
 class TFDlgYesNo;
+class ProgramPrinter;
 
 // The real dialogs behind the program's questions, messages and file pickers.
 class DialogPrompts : public Prompts {
 public:
     DialogPrompts() = default;
-    // The window the dialogs belong to and the yes/no dialog; set once both exist.
-    void attach(QWidget* window, TFDlgYesNo* yesNo);
+    DialogPrompts(const DialogPrompts&) = delete;
+    DialogPrompts& operator=(const DialogPrompts&) = delete;
+    // The window the dialogs belong to; the yes/no dialog, titled with the program's title, is
+    // made at its first question (it is not needed on the way to the first window).
+    void attach(QWidget* window, const QString& programTitle);
+    // The program's printer, which the printer set-up chooses.
+    void usePrinter(ProgramPrinter* printer) { m_printer = printer; }
 
     bool askYesNo(const QString& question) override;
     void error(const QString& text) override;
@@ -27,8 +34,9 @@ public:
 
 private:
     QWidget* m_window = nullptr;
-    TFDlgYesNo* m_yesNo = nullptr;
-    QPrinter m_printer; // the program's printer for the set-up dialog
+    QString m_programTitle;
+    QPointer<TFDlgYesNo> m_yesNo; // a child of the window, which ends it
+    ProgramPrinter* m_printer = nullptr;
 };
 
 } // namespace kelvaro

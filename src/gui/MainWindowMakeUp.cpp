@@ -7,6 +7,7 @@
 #include "MainControls.h"
 #include "OvalButton.h"
 #include "ProductInfo.h"
+#include "ProgramIcons.h"
 #include "SevenSegmentDigit.h"
 #include "SortGrid.h"
 
@@ -57,11 +58,6 @@ QLineEdit* edit(QWidget* parent, const char* name, const QRect& place, const QFo
     e->setFont(font);
     e->setGeometry(place);
     return e;
-}
-
-QIcon themeIcon(QWidget* w, const char* theme, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QLatin1String(theme), w->style()->standardIcon(fallback));
 }
 
 QToolButton* pictureButton(QWidget* parent, const char* name, int left, int top, const QIcon& icon,
@@ -225,25 +221,22 @@ void buildClock(MainControls& ui)
     ui.eFText2 = edit(ui.Panel6, "eFText2", QRect(276, 0, 154, 25), f);
 }
 
-void buildCompetitorPanel(QWidget* window, MainControls& ui)
+void buildCompetitorPanel(MainControls& ui)
 {
     ui.Panel5 = panel(ui.Panel2, "Panel5", buttonShadow());
     ui.Panel5->setFont(arialFont(19, true));
     QWidget* p = ui.Panel5;
     const QFont f = arialFont(16, true);
 
-    ui.sbInfo = pictureButton(p, "sbInfo", 4, 3,
-        themeIcon(window, "help-about", QStyle::SP_MessageBoxInformation), QStringLiteral("Info"), true);
-    ui.bDB = pictureButton(
-        p, "bDB", 69, 3, themeIcon(window, "document-open", QStyle::SP_DirOpenIcon), QString(), true);
-    ui.sb1m = pictureButton(
-        p, "sb1m", 171, 3, themeIcon(window, "go-previous", QStyle::SP_ArrowLeft), QString(), false);
+    ui.sbInfo
+        = pictureButton(p, "sbInfo", 4, 3, programIcon(ProgramIcon::Info), QStringLiteral("Info"), true);
+    ui.bDB = pictureButton(p, "bDB", 69, 3, programIcon(ProgramIcon::OpenFolder), QString(), true);
+    ui.sb1m = pictureButton(p, "sb1m", 171, 3, programIcon(ProgramIcon::Previous), QString(), false);
     ui.LabelBase = named(new QLabel(QStringLiteral("0 von 0"), p), "LabelBase");
     ui.LabelBase->setGeometry(209, 12, 94, 16);
     ui.LabelBase->setFont(f);
     ui.LabelBase->setAlignment(Qt::AlignCenter);
-    ui.sb1p = pictureButton(
-        p, "sb1p", 306, 3, themeIcon(window, "go-next", QStyle::SP_ArrowRight), QString(), false);
+    ui.sb1p = pictureButton(p, "sb1p", 306, 3, programIcon(ProgramIcon::Next), QString(), false);
 
     // Labels are right-aligned: their right edge ends just before their field.
     const auto fieldLabel = [&](const QString& text, int left, int top) {
@@ -297,6 +290,15 @@ void buildCompetitorPanel(QWidget* window, MainControls& ui)
     ui.ePktSek = edit(p, "ePktSek", QRect(67, 177, 39, 30), arialFont(19, true));
     ui.ePktSek->setText(QStringLiteral("0"));
     ui.ePktSek->setReadOnly(true);
+    {
+        QFont upper = ui.ePktSek->font();
+        upper.setCapitalization(QFont::AllUppercase);
+        ui.ePktSek->setFont(upper);
+        QPalette grey = ui.ePktSek->palette();
+        for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+            grey.setColor(group, QPalette::Base, buttonFace());
+        ui.ePktSek->setPalette(grey);
+    }
     ui.ePktSek->setEnabled(false);
     label(p, QStringLiteral("Straf-sek.:"), 123, 182, f);
     ui.eStrafPkt = edit(p, "eStrafPkt", QRect(200, 177, 34, 30), arialFont(19, true));
@@ -327,6 +329,8 @@ void buildCompetitorPanel(QWidget* window, MainControls& ui)
     QWidget::setTabOrder(ui.bSTOP, ui.eFText1);
     QWidget::setTabOrder(ui.eFText1, ui.eFText2);
     QWidget::setTabOrder(ui.eFText2, ui.bCFG);
+    QWidget::setTabOrder(ui.bCFG, ui.bHelp);
+    QWidget::setTabOrder(ui.bHelp, ui.bBeenden);
 }
 
 void buildResultsArea(QWidget* window, MainControls& ui)
@@ -335,25 +339,20 @@ void buildResultsArea(QWidget* window, MainControls& ui)
     ui.Panel4 = panel(ui.Panel3, "Panel4", buttonShadow());
     ui.Panel4->setFont(sansSerifFont(19));
     QWidget* p = ui.Panel4;
-    const auto icon = [&](const char* theme, QStyle::StandardPixmap fallback) {
-        return themeIcon(window, theme, fallback);
-    };
-    ui.sbSave = pictureButton(p, "sbSave", 2, 3, icon("document-save-as", QStyle::SP_DialogSaveButton),
+    ui.sbSave = pictureButton(p, "sbSave", 2, 3, programIcon(ProgramIcon::Save),
         QStringLiteral("Protokoll speichern als.."), false);
-    ui.sbLoad = pictureButton(
-        p, "sbLoad", 41, 3, icon("document-open", QStyle::SP_DialogOpenButton), QString(), true);
-    ui.sbWord = pictureButton(p, "sbWord", 80, 3, icon("x-office-document", QStyle::SP_FileIcon),
-        QStringLiteral("Datei in MS Word"), false);
-    ui.sbExcel
-        = pictureButton(p, "sbExcel", 119, 3, icon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView),
-            QStringLiteral("Datei in MS Excel"), false);
-    ui.sbHTML = pictureButton(p, "sbHTML", 158, 3, icon("text-html", QStyle::SP_DriveNetIcon),
-        QStringLiteral("Als Webseite"), false);
-    ui.sbPrint = pictureButton(p, "sbPrint", 197, 3, icon("document-print", QStyle::SP_ComputerIcon),
-        QStringLiteral("Protokoll drucken"), false);
-    ui.sbCLS = pictureButton(p, "sbCLS", 236, 3, icon("edit-clear", QStyle::SP_TrashIcon), QString(), false);
-    ui.bMon2 = pictureButton(p, "bMon2", 275, 3, icon("video-display", QStyle::SP_DesktopIcon),
-        QStringLiteral("TV-Modus"), false, 38);
+    ui.sbLoad = pictureButton(p, "sbLoad", 41, 3, programIcon(ProgramIcon::OpenFile), QString(), true);
+    ui.sbWord = pictureButton(
+        p, "sbWord", 80, 3, programIcon(ProgramIcon::Word), QStringLiteral("Datei in MS Word"), false);
+    ui.sbExcel = pictureButton(p, "sbExcel", 119, 3, programIcon(ProgramIcon::Spreadsheet),
+        QStringLiteral("Datei in MS Excel"), false);
+    ui.sbHTML = pictureButton(
+        p, "sbHTML", 158, 3, programIcon(ProgramIcon::WebPage), QStringLiteral("Als Webseite"), false);
+    ui.sbPrint = pictureButton(
+        p, "sbPrint", 197, 3, programIcon(ProgramIcon::Print), QStringLiteral("Protokoll drucken"), false);
+    ui.sbCLS = pictureButton(p, "sbCLS", 236, 3, programIcon(ProgramIcon::Clear), QString(), false);
+    ui.bMon2 = pictureButton(
+        p, "bMon2", 275, 3, programIcon(ProgramIcon::Monitor), QStringLiteral("TV-Modus"), false, 38);
 
     ui.bAbbruch = colourButton(p, "bAbbruch", QStringLiteral("ELIMINIEREN"), QRect(436, 3, 139, 36),
         buttonFace(), Qt::black, 19, QStringLiteral("F11"));
@@ -423,19 +422,18 @@ void buildCommandMenus(QWidget* window, MainControls& ui)
         a->setData(amount);
         ui.obstacleFaults << a;
     }
-    // The numeric keypad's digits with NumLock off. Ctrl+5 is the digit key
-    // itself and belongs to "+5" of the first menu already; a second action on
-    // the same key would make it ambiguous, so N51 carries no key of its own.
+    // The numeric keypad's digits with NumLock off; its 5 is then KP_Begin, which Qt
+    // reports as Clear.
     const struct {
         const char* name;
         Qt::Key key;
     } keypad[] = { { "N11", Qt::Key_End }, { "N21", Qt::Key_Down }, { "N31", Qt::Key_PageDown },
-        { "N41", Qt::Key_Left }, { "N51", Qt::Key_unknown }, { "N61", Qt::Key_Right },
-        { "N71", Qt::Key_Home }, { "N81", Qt::Key_Up }, { "N91", Qt::Key_PageUp } };
+        { "N41", Qt::Key_Left }, { "N51", Qt::Key_Clear }, { "N61", Qt::Key_Right }, { "N71", Qt::Key_Home },
+        { "N81", Qt::Key_Up }, { "N91", Qt::Key_PageUp } };
     for (int amount = 1; amount <= 9; ++amount) {
         const auto& k = keypad[amount - 1];
-        const QKeySequence key = k.key == Qt::Key_unknown ? QKeySequence() : QKeySequence(Qt::CTRL | k.key);
-        QAction* a = command(window, straf2, k.name, QStringLiteral("+%1").arg(amount), key);
+        QAction* a = command(
+            window, straf2, k.name, QStringLiteral("+%1").arg(amount), QKeySequence(Qt::CTRL | k.key));
         a->setData(amount);
         ui.obstacleFaults << a;
     }
@@ -449,9 +447,11 @@ void buildMainControls(QWidget* window, MainControls& ui)
     ui.Panel2 = panel(window, "Panel2", buttonShadow());
     ui.Panel2->setFont(arialFont(19, true));
     buildClock(ui);
-    buildCompetitorPanel(window, ui);
+    buildCompetitorPanel(ui);
     buildResultsArea(window, ui);
     buildCommandMenus(window, ui);
+    // The window's focus order: competitor panel, clock side, title bar, results area.
+    QWidget::setTabOrder(ui.bBeenden, ui.SortGrid1);
 
     ui.Clock = named(new QTimer(window), "Clock");
     ui.Clock->setInterval(10);

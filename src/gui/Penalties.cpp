@@ -9,6 +9,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
+
+#include <algorithm>
+#include <limits>
 
 namespace kelvaro {
 
@@ -21,6 +25,46 @@ QString notWholeNumber(const QString& field, const QString& text)
         return QStringLiteral("Das Feld \"%1\" ist leer. Erwartet wird eine ganze Zahl.").arg(field);
     return QStringLiteral("\"%1\" im Feld \"%2\" ist keine ganze Zahl.").arg(text, field);
 }
+
+// The field's text is not a whole number; a number beyond the field's range says so.
+QString notUsable(const QString& field, const QString& text)
+{
+    bool number = false;
+    text.trimmed().toLongLong(&number);
+    const QString digits = text.trimmed();
+    const bool onlyDigits = !digits.isEmpty()
+        && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c.isDigit(); });
+    if (number || onlyDigits)
+        return QStringLiteral("\"%1\" im Feld \"%2\" ist zu groß.").arg(text, field);
+    return notWholeNumber(field, text);
+}
+
+// Keeps only what the penalty fields take (digits, the decimal comma or point), whether the text
+// was typed, pasted or dropped.
+class PenaltyTextFilter : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        QString kept;
+        kept.reserve(input.size());
+        int newPos = pos;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input[i];
+            if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',')
+                || c == QLatin1Char('.'))
+                kept.append(c);
+            else if (i < pos)
+                --newPos;
+        }
+        input = kept;
+        pos = newPos;
+        return Acceptable;
+    }
+};
+
+// The largest value a sum may reach: the next command must still read it as a whole number.
+constexpr qint64 LargestPenalty = std::numeric_limits<qint32>::max();
 
 } // namespace
 
@@ -43,6 +87,11 @@ Penalties::Penalties(MainContext& context, ClockDisplay& clock, QObject* parent)
     connect(ui.ePktSek, &QLineEdit::textChanged, this, &Penalties::UpdatePenaltySum);
     ui.eHindPkt->installEventFilter(this);
     ui.eStrafPkt->installEventFilter(this);
+    for (QLineEdit* field : { ui.eHindPkt, ui.eStrafPkt })
+        field->setValidator(new PenaltyTextFilter(field));
+    // The narrow time-points field shows the start of its value, not its end.
+    connect(ui.ePktSek, &QLineEdit::textChanged, ui.ePktSek,
+        [field = ui.ePktSek] { field->setCursorPosition(0); });
 }
 
 bool Penalties::addObstacleFaults(int amount)
@@ -50,7 +99,12 @@ bool Penalties::addObstacleFaults(int amount)
     QLineEdit* field = m_context.ui.eHindPkt;
     const auto n = parseWholeNumber(field->text());
     if (!n) {
-        m_context.platform.prompts.error(notWholeNumber(QStringLiteral("Hind.:"), field->text()));
+        m_context.platform.prompts.error(notUsable(QStringLiteral("Hind.:"), field->text()));
+        return false;
+    }
+    if (qint64(*n) + amount > LargestPenalty) {
+        m_context.platform.prompts.error(
+            QStringLiteral("\"%1\" im Feld \"Hind.:\" plus %2 ist zu groß.").arg(field->text()).arg(amount));
         return false;
     }
     field->setText(QString::number(qint64(*n) + amount));
@@ -79,7 +133,13 @@ void Penalties::mStrafSekClick(int seconds)
         return;
     const auto n = parseWholeNumber(ui.eStrafPkt->text());
     if (!n) {
-        m_context.platform.prompts.error(notWholeNumber(QStringLiteral("Straf-sek.:"), ui.eStrafPkt->text()));
+        m_context.platform.prompts.error(notUsable(QStringLiteral("Straf-sek.:"), ui.eStrafPkt->text()));
+        return;
+    }
+    if (qint64(*n) + seconds > LargestPenalty / 1000) {
+        m_context.platform.prompts.error(QStringLiteral("\"%1\" im Feld \"Straf-sek.:\" plus %2 ist zu groß.")
+                                             .arg(ui.eStrafPkt->text())
+                                             .arg(seconds));
         return;
     }
     ui.eStrafPkt->setText(QString::number(qint64(*n) + seconds));
@@ -118,6 +178,10 @@ bool Penalties::ePktKeyPress(const QKeyEvent& key)
 {
     // Digits and the decimal comma or point; keys without a printable character
     // (Backspace, Delete, the arrows) edit as usual.
+    // Ctrl and Alt combinations (paste, select all) type nothing themselves; what a paste brings
+    // is filtered by the field's validator.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return true;
     const QString text = key.text();
     if (text.size() != 1 || !text[0].isPrint())
         return true;

@@ -7,19 +7,40 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStandardItemModel>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace kelvaro {
 
 namespace {
 
 // Before a list is loaded the start-number field shows only its edit line.
-const char SimpleComboStyle[] = "QComboBox::drop-down { width: 0px; border: none; }"
-                                "QComboBox::down-arrow { image: none; }";
+// The box is drawn whole by the style sheet, so no room is kept for a drop-down button.
+const char SimpleComboStyle[] = "QComboBox { border: 1px solid palette(mid); border-radius: 2px;"
+                                " background: palette(base); padding: 0px 2px; }"
+                                "QComboBox::drop-down { width: 0px; border: none; }"
+                                "QComboBox::down-arrow { image: none; width: 0px; }";
+
+// The choices of the start-number field. Typed text never matches a choice: the editable box would
+// otherwise pick the first entry with the typed number when the field loses the focus or gets Enter,
+// and with duplicate start numbers (a rider with two horses) credit the wrong line.
+class StarterChoiceModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    QModelIndexList match(const QModelIndex&, int, const QVariant&, int, Qt::MatchFlags) const override
+    {
+        return {};
+    }
+};
+
+// The position label's own font size, when its text fits.
+constexpr int LabelPixelSize = 16;
 
 } // namespace
 
@@ -29,6 +50,11 @@ StarterListPanel::StarterListPanel(MainContext& context, QObject* parent)
 {
     MainControls& ui = m_context.ui;
     ui.cbStartN->setStyleSheet(QLatin1String(SimpleComboStyle));
+    // A starter is chosen only from the open list: no completion of typed numbers, no stepping by
+    // the arrow keys or the wheel in the closed field.
+    ui.cbStartN->setModel(new StarterChoiceModel(ui.cbStartN));
+    ui.cbStartN->setCompleter(nullptr);
+    ui.cbStartN->installEventFilter(this);
     connect(ui.bDB, &QToolButton::clicked, this, &StarterListPanel::bDBClick);
     connect(ui.sb1m, &QToolButton::clicked, this, [this] { sb1mClick(-1); });
     connect(ui.sb1p, &QToolButton::clicked, this, [this] { sb1mClick(+1); });
@@ -78,7 +104,16 @@ void StarterListPanel::showPosition()
 {
     MainControls& ui = m_context.ui;
     const int count = ui.DataBase->count();
-    ui.LabelBase->setText(QStringLiteral("%1 von %2").arg(ui.DataBase->currentRow() + 1).arg(count));
+    // The open list shows the current starter; the field's text is set by FillStarterFields.
+    ui.cbStartN->setCurrentIndex(ui.DataBase->currentRow());
+    const QString text = QStringLiteral("%1 von %2").arg(ui.DataBase->currentRow() + 1).arg(count);
+    // Long lists ("9999 von 9999") get a smaller font rather than a clipped position.
+    QFont font = ui.LabelBase->font();
+    font.setPixelSize(LabelPixelSize);
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > ui.LabelBase->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    ui.LabelBase->setFont(font);
+    ui.LabelBase->setText(text);
 }
 
 void StarterListPanel::sb1mClick(int step)
@@ -118,6 +153,25 @@ void StarterListPanel::FillStarterFields()
 
 bool StarterListPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_context.ui.cbStartN) {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool opensList = key->modifiers() & Qt::AltModifier;
+            switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                return !opensList;
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                return true;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

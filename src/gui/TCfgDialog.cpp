@@ -482,6 +482,11 @@ bool TCfgDialog::takeOver()
     s.Sound2 = m_sounds[1]->text();
     s.Sound3 = m_sounds[3]->text();
     s.Sound4 = m_sounds[4]->text();
+    // A new sound is made ready now, not at its first run.
+    for (const QString& path : { s.Sound0, s.Sound1, s.Sound2, s.Sound3, s.Sound4 }) {
+        if (!path.isEmpty())
+            context.platform.sound.preload(path);
+    }
     return true;
 }
 

@@ -15,9 +15,11 @@
 #include "SortGrid.h"
 #include "StarterListPanel.h"
 #include "layout/ColumnWidths.h"
+#include "layout/WindowBounds.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -58,8 +60,18 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
     m_general = new GeneralCommands(m_context, this);
     m_barrierPorts = new BarrierPorts(m_context, *m_barriers, this);
     new ShortcutPrecedence(this);
+    // A command that disables the focused control (STOPP at a halt, START at the start) would let
+    // Qt pass the focus on down the chain, into the title fields that the public sees. The focus
+    // goes to the clock side instead, where typing changes nothing and the command keys work.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && !old->isEnabled() && old->window() == this && (!now || now->window() == this)
+            && now != m_ui.PanelLeft && isActiveWindow())
+            m_ui.PanelLeft->setFocus();
+    });
 
     connect(m_ui.TimerDate, &QTimer::timeout, this, &TFormMain::TimerDateTimer);
+    // When the vertical scroll bar comes, the columns shrink to keep "Platz" in view.
+    connect(m_ui.SortGrid1, &SortGrid::clientWidthChanged, this, &TFormMain::fitResultColumns);
     connect(m_ui.bBeenden, &QPushButton::clicked, this, &TFormMain::bExitClick);
     connect(m_ui.Beenden1, &QAction::triggered, this, &TFormMain::bExitClick);
 
@@ -109,10 +121,13 @@ void TFormMain::FormCreate()
 void TFormMain::applyReadSettings()
 {
     const Settings& s = m_settings;
-    resize(std::max(s.Width, MinimumWindowWidth) - FrameWidth,
-        std::max(s.Height, MinimumWindowHeight) - FrameHeight);
-    if (s.Left && s.Top)
-        move(*s.Left, *s.Top);
+    // A stored size larger than the desktop, or a place off every monitor (a monitor that is no
+    // longer there), would leave the window unusable: it is fitted to the monitors present.
+    const QRect bounds = restoredWindowBounds({ s.Left, s.Top, s.Width, s.Height }, pos(),
+        QSize(MinimumWindowWidth, MinimumWindowHeight), m_platform.monitors.monitors());
+    resize(bounds.width() - FrameWidth, bounds.height() - FrameHeight);
+    if (s.Left || s.Top)
+        move(bounds.topLeft());
     m_ui.cbEliminieren->setChecked(s.Eli);
     m_ui.eFText1->setText(s.Zeile1);
     m_ui.eFText2->setText(s.Zeile2);
@@ -132,10 +147,8 @@ void TFormMain::captureWindowSettings()
 
 void TFormMain::TimerDateTimer()
 {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString text = locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral("   ")
-        + locale.toString(now.time(), QLocale::ShortFormat);
+    // The German short date and time, whatever the system's locale.
+    const QString text = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy   HH:mm"));
     m_ui.PanelDate->setText(text);
     if (SecondScreen* second = m_clock->secondScreen())
         second->setBottomBand(m_state.ResultMessage.isEmpty() ? text : m_state.ResultMessage);
@@ -167,12 +180,17 @@ void TFormMain::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
-void TFormMain::FormResize()
+void TFormMain::fitResultColumns()
 {
-    layoutMainPanels(this, m_ui);
     const QVector<int> widths = resultColumnWidths(m_ui.SortGrid1->clientWidth());
     for (int col = 0; col < widths.size(); ++col)
         m_ui.SortGrid1->setColumnWidth(col, widths[col]);
+}
+
+void TFormMain::FormResize()
+{
+    layoutMainPanels(this, m_ui);
+    fitResultColumns();
     m_ui.Led1->move(m_ui.bSTART->x() + m_ui.bSTART->width() + 1, m_ui.Led1->y());
     m_ui.Led2->move(m_ui.bSTOP->x() + m_ui.bSTOP->width() + 1, m_ui.Led2->y());
     for (QLineEdit* field : { m_ui.ePferd, m_ui.editStartN, m_ui.eVerein })
@@ -188,8 +206,16 @@ void TFormMain::FormDestroy()
     if (m_suppressWriteBack)
         return;
     captureWindowSettings();
-    if (!WriteSettings(m_platform.settings, m_settings))
-        m_platform.prompts.error(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden."));
+    if (!WriteSettings(m_platform.settings, m_settings)) {
+        QString text = QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.");
+        const QString where = m_platform.settings.location();
+        const QString why = m_platform.settings.failure();
+        if (!where.isEmpty())
+            text += QStringLiteral("\n\n") + where;
+        if (!why.isEmpty())
+            text += (where.isEmpty() ? QStringLiteral("\n\n") : QStringLiteral(": ")) + why;
+        m_platform.prompts.error(text);
+    }
 }
 
 } // namespace kelvaro

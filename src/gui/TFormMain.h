@@ -30,6 +30,7 @@ public:
     Settings& settings() { return m_settings; }
     RunState& runState() { return m_state; }
     ClockDisplay& clock() { return *m_clock; }
+    StarterListPanel& starters() { return *m_starters; }
     RunCommands& commands() { return *m_commands; }
     ResultsProtocol& results() { return *m_results; }
     // The light barriers' ports: AvailablePorts, openPort, closePort, deviceName, the LEDs.
@@ -42,6 +43,8 @@ public:
     void bExitClick();
     bool FormCloseQuery();
     void FormResize();
+    // The column widths for the width the grid leaves its rows now.
+    void fitResultColumns();
     // Writes the settings (unless suppressed); runs once, when the window goes.
     void FormDestroy();
 

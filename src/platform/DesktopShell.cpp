@@ -1,12 +1,12 @@
 #include "DesktopShell.h"
 
+#include "ProgramPrinter.h"
 #include "text/TextCodec.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QUrl>
@@ -94,11 +94,10 @@ void DesktopShell::open(const QString& fileOrUrl)
 
 void DesktopShell::printHtml(const QString& path)
 {
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull())
-        return;
-    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-    printHtmlTo(path, printer);
+    const ProgramPrinter standard;
+    const std::unique_ptr<QPrinter> printer = (m_printer ? *m_printer : standard).makePrinter();
+    if (printer)
+        printHtmlTo(path, *printer);
 }
 
 bool DesktopShell::printHtmlTo(const QString& path, QPrinter& printer)

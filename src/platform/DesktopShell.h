@@ -9,6 +9,8 @@ class QPrinter;
 
 namespace kelvaro {
 
+class ProgramPrinter;
+
 // The desktop's handlers through QDesktopServices, and printing of HTML pages
 // with QTextDocument, without any dialog.
 class DesktopShell : public Shell {
@@ -16,8 +18,10 @@ public:
     // A web address ("http://...", any "scheme://") opens in the browser, anything
     // else is a local file, relative to the current folder.
     void open(const QString& fileOrUrl) override;
-    // Prints on the default printer; without one, or when the file cannot be
-    // read, nothing happens.
+    // The printer as the printer set-up chose it; without it the default printer prints.
+    void usePrinter(const ProgramPrinter* printer) { m_printer = printer; }
+    // Prints on the chosen printer, else the default printer; without one, or when
+    // the file cannot be read, nothing happens.
     void printHtml(const QString& path) override;
 
     // Prints the page on the given printer; false when the file cannot be read.
@@ -30,6 +34,9 @@ public:
     // browsers do, 128 to 159 as Windows-1252; those of markup characters stay for
     // the HTML parser.
     static QString decodeHtml(const QByteArray& bytes);
+
+private:
+    const ProgramPrinter* m_printer = nullptr;
 };
 
 } // namespace kelvaro

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <pthread.h>
+#include <sched.h>
 
 namespace kelvaro {
 
@@ -38,6 +40,15 @@ QString serialErrorText(int error)
     default:
         return QStringLiteral("Fehler %1").arg(error);
     }
+}
+
+bool raiseThreadPriority()
+{
+    // A middle real-time priority: above every normal thread, below the
+    // kernel's own interrupt threads. The thread mostly sleeps in its wait.
+    sched_param param = {};
+    param.sched_priority = 20;
+    return ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &param) == 0;
 }
 
 EventThreadLine::EventThreadLine(std::unique_ptr<LineDriver> driver, const TickClock& clock, QObject* parent)
@@ -97,6 +108,7 @@ void EventThreadLine::close()
 
 void EventThreadLine::run(quint64 generation, quint32 word, quint32 count)
 {
+    raiseThreadPriority();
     quint32 tick = m_clock.now();
     while (!m_stop) {
         // A change between the last read and the wait would not wake the wait:

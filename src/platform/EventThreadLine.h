@@ -30,6 +30,11 @@ public:
     virtual void interrupt(std::thread& thread) = 0;
 };
 
+// Asks for real-time scheduling of the calling thread where the system allows
+// it (root, CAP_SYS_NICE or an rtprio limit), so a busy machine does not delay
+// the time stamp of an edge; false when it stays at normal priority.
+bool raiseThreadPriority();
+
 // A serial line with one event thread per open: the thread waits in the driver,
 // reads the tick clock as soon as the change is reported, reads the status and
 // the transition counter, and hands the change over without waiting for the

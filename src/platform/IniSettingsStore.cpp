@@ -2,7 +2,9 @@
 
 #include "text/NumberText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
 
@@ -24,7 +26,7 @@ std::optional<QString> plainText(const QVariant& value)
     case QMetaType::ULongLong:
         return value.toString();
     default:
-        return std::nullopt; // a list ("a, b" unquoted), a byte array, an @Variant
+        return std::nullopt; // a list, a byte array, an @Variant
     }
 }
 
@@ -61,11 +63,40 @@ bool IniSettingsStore::exists() const
     return QFile::exists(m_settings->fileName()) && !m_settings->allKeys().isEmpty();
 }
 
+std::optional<QString> IniSettingsStore::textInFile(const QString& name) const
+{
+    QFile file(m_settings->fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool topLevel = true; // the program's values stand before any group or in [General]
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            topLevel = line == QLatin1String("[General]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (topLevel && equals > 0 && line.left(equals).trimmed() == name)
+            return line.mid(equals + 1).trimmed();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> IniSettingsStore::valueText(const QString& name) const
+{
+    const QVariant value = m_settings->value(name);
+    // A text with commas typed by hand without quotes ("Titel, mit Komma") is what the person wrote.
+    if (value.typeId() == QMetaType::QStringList)
+        return textInFile(name);
+    return plainText(value);
+}
+
 SettingsStore::Read IniSettingsStore::readInt(const QString& name, qint32& value) const
 {
     if (!m_settings->contains(name))
         return Read::Missing;
-    const std::optional<QString> text = plainText(m_settings->value(name));
+    const std::optional<QString> text = valueText(name);
     if (!text)
         return Read::WrongType;
     const std::optional<qint32> number = parseWholeNumber(*text);
@@ -79,7 +110,7 @@ SettingsStore::Read IniSettingsStore::readString(const QString& name, QString& v
 {
     if (!m_settings->contains(name))
         return Read::Missing;
-    const std::optional<QString> text = plainText(m_settings->value(name));
+    const std::optional<QString> text = valueText(name);
     if (!text)
         return Read::WrongType;
     value = *text;
@@ -101,7 +132,21 @@ bool IniSettingsStore::writeString(const QString& name, const QString& value)
 bool IniSettingsStore::flush()
 {
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    m_failure.clear();
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    // QSettings tells only the kind of failure; the system's reason comes from trying the file.
+    const QFileInfo info(m_settings->fileName());
+    QFile probe(info.absoluteFilePath());
+    if (!QDir().mkpath(info.absolutePath()))
+        m_failure = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(info.absolutePath());
+    else if (!probe.open(QIODevice::ReadWrite))
+        m_failure = probe.errorString();
+    else if (m_settings->status() == QSettings::FormatError)
+        m_failure = QStringLiteral("Die Datei ist keine gültige Einstellungsdatei.");
+    else
+        m_failure = QStringLiteral("Die Datei konnte nicht ersetzt werden.");
+    return false;
 }
 
 void IniSettingsStore::removeKey()

@@ -26,6 +26,8 @@ public:
     virtual ~SoundPlayer() = default;
     // Starting a sound without waiting cuts off the one still playing.
     virtual void play(const QString& path, bool wait) = 0;
+    // Gets a sound ready ahead of its first play, so that it starts at once then.
+    virtual void preload(const QString& path) { Q_UNUSED(path); }
 };
 
 // The desktop's handlers for files and web addresses.

@@ -210,11 +210,12 @@ QString SimulatedDevice::setLevel(std::unique_lock<std::mutex>& lock, bool on)
         return QStringLiteral("ok");
     m_dsr = on;
     ++m_dsrCount;
+    const quint32 applied = barrierlink::monotonicTick(); // the edge, on the program's tick clock
     const quint64 seq = ++m_seq;
     m_changed.notify_all();
     if (!waitRead(lock, seq))
         return QStringLiteral("error Programm hat die Änderung nicht gelesen");
-    return QStringLiteral("ok %1").arg(m_readTicks.value(seq));
+    return QStringLiteral("ok %1:%2").arg(applied).arg(m_readTicks.value(seq));
 }
 
 QString SimulatedDevice::apply(const QString& command)
@@ -272,6 +273,8 @@ QString SimulatedDevice::apply(const QString& command)
 
 void SimulatedDevice::serve()
 {
+    // The simulated device stands for hardware, which a busy machine does not slow down.
+    raiseThreadPriority();
     for (;;) {
         pollfd fds[2] = { { m_listener, POLLIN, 0 }, { m_wakePipe[0], POLLIN, 0 } };
         if (::poll(fds, m_wakePipe[0] >= 0 ? 2 : 1, -1) < 0) {

@@ -18,8 +18,10 @@ namespace kelvaro {
 // read fail, an open finds nothing) and "plug" brings it back at rest.
 //
 // Commands, one line each: "on", "off", "pulse MS", "unplug", "plug". The reply
-// "ok ..." comes once the program's event thread has read the change (for a
-// plug: once the program has opened the line again), "error TEXT" otherwise.
+// "ok" comes once the program's event thread has read the change (for a plug:
+// once the program has opened the line again), followed for each edge by
+// "APPLIED:STAMPED", the ticks at which the line changed and at which the event
+// thread stamped the change; "error TEXT" otherwise.
 class SimulatedDevice {
 public:
     // Creates the endpoint; null with the system's error number when the name

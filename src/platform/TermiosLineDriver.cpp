@@ -3,6 +3,7 @@
 #include "barrier/BarrierRules.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -145,16 +147,23 @@ void TermiosLineDriver::interrupt(std::thread& thread)
 
 bool TermiosLineDriver::answersModemStatus(const QString& path)
 {
+    // Opening a serial device raises DTR and RTS (the kernel does so on the
+    // first open, and drops them again on the last close): the probe must not
+    // do that to a photocell, so it asks the system's device tree instead. A
+    // port is a tty with hardware behind it; a UART whose type is unknown (a
+    // built-in port without a chip) is none. Pseudo-terminals and consoles
+    // have no hardware device.
     struct stat info = {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISCHR(info.st_mode))
         return false;
-    const int fd = openDevice(path);
-    if (fd < 0)
+    const QString node
+        = QStringLiteral("/sys/dev/char/%1:%2").arg(major(info.st_rdev)).arg(minor(info.st_rdev));
+    if (!QFileInfo::exists(node + QStringLiteral("/device")))
         return false;
-    int bits = 0;
-    const bool answers = ::ioctl(fd, TIOCMGET, &bits) == 0;
-    ::close(fd);
-    return answers;
+    QFile type(node + QStringLiteral("/type"));
+    if (type.open(QIODevice::ReadOnly) && type.readAll().trimmed() == "0")
+        return false;
+    return true;
 }
 
 } // namespace kelvaro

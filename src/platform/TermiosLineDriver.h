@@ -23,8 +23,8 @@ public:
     // batch line changes for up to 16 ms).
     bool lowLatency() const { return m_lowLatency; }
 
-    // Whether the device answers the modem-status query; changes no line and no
-    // setting beyond what the system does on any open.
+    // Whether the device is a serial port with modem lines, told by the
+    // system's device tree without opening it: no line and no setting changes.
     static bool answersModemStatus(const QString& path);
 
 private:

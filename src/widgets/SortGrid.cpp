@@ -42,6 +42,7 @@ SortGrid::SortGrid(int columnCount, QWidget* parent)
     // The popup menu opens on the right button press; no context menu event may add another.
     setContextMenuPolicy(Qt::PreventContextMenu);
     viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    verticalScrollBar()->installEventFilter(this);
     updateEditTriggers();
 
     // The operator works in other fields most of the time; the selected row stays plainly marked.
@@ -241,6 +242,13 @@ int SortGrid::columnWidth(int col) const
 void SortGrid::setColumnWidth(int col, int width)
 {
     QTableView::setColumnWidth(col, std::max(width, 0) + 1);
+}
+
+bool SortGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        emit clientWidthChanged();
+    return QTableView::eventFilter(watched, event);
 }
 
 int SortGrid::clientWidth() const

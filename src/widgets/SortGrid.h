@@ -146,6 +146,8 @@ public:
 signals:
     // After every sort, by sortBy or by a header click.
     void sorted();
+    // The width left for the columns changed: the vertical scroll bar came or went.
+    void clientWidthChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -155,6 +157,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString& search) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void headerClicked(int col, Qt::MouseButton button);

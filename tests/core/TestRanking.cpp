@@ -108,6 +108,17 @@ void TestRanking::appendFillsFirstEmptyRow()
     QCOMPARE(appendRowTo(full, row), 1);
     QCOMPARE(full.size(), 2);
     QCOMPARE(full[1], row);
+
+    // A row without "Nr." and "Zeit" that holds any other text (a note typed into the empty row)
+    // is never overwritten: the run goes into a truly empty row or a new one.
+    QStringList note = emptyRow();
+    note[1] = QStringLiteral("Pferd lahmt");
+    QVector<QStringList> noted { note, emptyRow() };
+    QCOMPARE(appendRowTo(noted, row), 1);
+    QCOMPARE(noted[0], note);
+    QVector<QStringList> onlyNote { note };
+    QCOMPARE(appendRowTo(onlyNote, row), 1);
+    QCOMPARE(onlyNote[0], note);
 }
 
 void TestRanking::findsFirstExactStartNumber()

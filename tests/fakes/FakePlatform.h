@@ -65,8 +65,10 @@ public:
     bool flush() override
     {
         ++flushes;
-        return true;
+        return flushFailure.isEmpty();
     }
+    QString location() const override { return QStringLiteral("/fake/kelvaro.ini"); }
+    QString failure() const override { return flushFailure; }
     void removeKey() override
     {
         values.clear();
@@ -77,6 +79,7 @@ public:
     QMap<QString, QVariant> values;
     QStringList writeOrder;
     int flushes = 0;
+    QString flushFailure; // not empty: storing fails with this reason
 
 private:
     bool m_exists = false;

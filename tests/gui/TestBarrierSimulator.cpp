@@ -41,11 +41,9 @@ Driven drive(const QStringList& arguments)
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     result.err = QString::fromLocal8Bit(process.readAllStandardError());
-    static const QRegularExpression tick(QStringLiteral("empfangen bei Tick (\\d+)|und Tick (\\d+)"));
-    for (auto it = tick.globalMatch(result.out); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        result.ticks << (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toUInt();
-    }
+    static const QRegularExpression tick(QStringLiteral("gestempelt mit Tick (\\d+)"));
+    for (auto it = tick.globalMatch(result.out); it.hasNext();)
+        result.ticks << it.next().captured(1).toUInt();
     return result;
 }
 

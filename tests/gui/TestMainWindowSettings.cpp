@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 
 using namespace kelvaro;
@@ -56,8 +57,12 @@ private slots:
         QCOMPARE(d[0]->colorOn(), QColor(0x40, 0x40, 0x40));
         for (int i = 1; i < 5; ++i)
             QCOMPARE(d[i]->colorOn(), QColor(0xFF, 0xFF, 0));
-        // The date panel is filled at once.
-        QVERIFY(w.controls().PanelDate->text() != QStringLiteral("00:00"));
+        // The date panel is filled at once, with the German short date and time whatever the
+        // locale (this test runs in the C locale): "15.12.26   13:48".
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d   \\d\\d:\\d\\d$"))
+                     .match(w.controls().PanelDate->text())
+                     .hasMatch(),
+            qPrintable(w.controls().PanelDate->text()));
 
         f.close();
         QCOMPARE(f.fake.settings.writeOrder, WriteOrder);
@@ -162,6 +167,45 @@ private slots:
         TFormMain& w = f.open();
         QCOMPARE(w.width() + FrameWidth, 800);
         QCOMPARE(w.height() + FrameHeight, 445);
+    }
+
+    // Settings that cannot be stored at the end are reported with the file and the reason.
+    void failedStoringNamesFileAndReason()
+    {
+        MainWindowFixture f;
+        f.open();
+        f.fake.settings.flushFailure = QStringLiteral("Keine Berechtigung");
+        f.close();
+        QCOMPARE(f.fake.prompts.errors,
+            QStringList { "Die Einstellungen konnten nicht gespeichert werden.\n\n/fake/kelvaro.ini: Keine "
+                          "Berechtigung" });
+    }
+
+    // A huge stored size opens the window on the desktop that is there, and a place off every
+    // monitor brings it back onto the primary one; the sizes written back are the ones shown.
+    void hugeOrLostWindowComesBack()
+    {
+        MainWindowFixture f;
+        storeComplete(f.fake.settings);
+        for (const char* name : { "Width", "Height", "Left", "Top" })
+            f.fake.settings.values.insert(QLatin1String(name), 100000);
+        TFormMain& w = f.open();
+        QCOMPARE(w.width() + FrameWidth, 1280);
+        QCOMPARE(w.height() + FrameHeight, 800);
+        QCOMPARE(w.pos(), QPoint(0, 0));
+        f.close();
+        QCOMPARE(f.fake.settings.values.value(QStringLiteral("Width")).toInt(), 1280);
+    }
+
+    // The place applies as far as it was read: a mistyped Top leaves the stored Left in force.
+    void leftAppliesWhenTopIsMistyped()
+    {
+        MainWindowFixture f;
+        storeComplete(f.fake.settings);
+        f.fake.settings.values.insert(QStringLiteral("Left"), 123);
+        f.fake.settings.values.insert(QStringLiteral("Top"), QStringLiteral("oben"));
+        TFormMain& w = f.open();
+        QCOMPARE(w.pos().x(), 123);
     }
 
     // A monitor beyond those present becomes 0 and is written back so.

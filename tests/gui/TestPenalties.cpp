@@ -2,16 +2,18 @@
 // penalty seconds while halted, time points beyond the allowed time, and the
 // penalty sum for the second monitor.
 #include "MainWindowFixture.h"
-
 #include "SevenSegmentDigit.h"
+#include "ShortcutPrecedence.h"
 #include "settings/Settings.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace kelvaro;
 
@@ -113,7 +115,8 @@ private slots:
 
         const Qt::Key digits[] = { Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6,
             Qt::Key_7, Qt::Key_8, Qt::Key_9 };
-        const Qt::Key keypad[] = { Qt::Key_End, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_5,
+        // With NumLock off; the keypad's 5 is then KP_Begin, which Qt reports as Clear.
+        const Qt::Key keypad[] = { Qt::Key_End, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Clear,
             Qt::Key_Right, Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp };
         int total = 0;
         for (int amount = 1; amount <= 9; ++amount) {
@@ -252,6 +255,60 @@ private slots:
         QCOMPARE(field->text(), kept.chopped(1));
     }
 
+    // Text pasted or dropped into "Hind.:" is filtered like typed text.
+    void pastedTextIsFiltered()
+    {
+        MainWindowFixture f;
+        f.open();
+        f.key(Qt::Key_F5);
+        QLineEdit* field = f.window->controls().eHindPkt;
+        field->setFocus();
+        field->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("1a-2 b+"));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        field->setCursorPosition(1);
+        field->insert(QStringLiteral("x3,y")); // what a drop inserts
+        QCOMPARE(field->text(), QStringLiteral("13,2"));
+    }
+
+    // A number beyond the field's range says so, and no sum grows beyond what the next command
+    // reads; the field keeps its text.
+    void tooLarge_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("key");
+        QTest::newRow("beyond 32 bits") << "99999999999" << int(Qt::Key_1);
+        QTest::newRow("sum beyond 32 bits") << "2147483647" << int(Qt::Key_1);
+        QTest::newRow("sum beyond 32 bits by 9") << "2147483640" << int(Qt::Key_9);
+    }
+    void tooLarge()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, key);
+        MainWindowFixture f;
+        f.open();
+        f.key(Qt::Key_F5);
+        QLineEdit* field = f.window->controls().eHindPkt;
+        field->setText(text);
+        f.key(Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(field->text(), text);
+        QCOMPARE(f.fake.prompts.errors.size(), 1);
+        QVERIFY2(f.fake.prompts.errors.first().contains(QStringLiteral("zu groß")),
+            qPrintable(f.fake.prompts.errors.first()));
+    }
+
+    // The narrow time-points field shows the start of its value.
+    void timePointsShowTheirStart()
+    {
+        MainWindowFixture f;
+        f.open();
+        QLineEdit* field = f.window->controls().ePktSek;
+        field->setText(QStringLiteral("55,25"));
+        QCOMPARE(field->cursorPosition(), 0);
+        QCOMPARE(field->font().capitalization(), QFont::AllUppercase);
+    }
+
     // +6, +8, +10 by key and by button: nothing while the clock runs; while halted
     // the field, the halted reading, and the clock after continue.
     void penaltySeconds_data()
@@ -321,6 +378,39 @@ private slots:
         f.key(Qt::Key_F8);
         QCOMPARE(f.window->controls().eStrafPkt->text(), QStringLiteral("16"));
         QCOMPARE(reading(f), QStringLiteral("046,00"));
+    }
+
+    // Under X11 a repeat can arrive as a release and a new press at the same moment, not flagged
+    // as a repeat. Such a press gives nothing; a press after a real pause gives the penalty again.
+    void unflaggedRepeatGivesNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("amount");
+        QTest::newRow("F6") << int(Qt::Key_F6) << 6;
+        QTest::newRow("F8") << int(Qt::Key_F8) << 8;
+        QTest::newRow("F10") << int(Qt::Key_F10) << 10;
+    }
+    void unflaggedRepeatGivesNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, amount);
+        MainWindowFixture f;
+        f.open();
+        enter(f, Phase::Halted);
+        // Key events through the window, as the window system delivers them, with their times.
+        QWindow* window = f.window->windowHandle();
+        const auto k = Qt::Key(key);
+        QTest::keyPress(window, k);
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyRelease(window, k);
+            QTest::keyPress(window, k);
+        }
+        QTest::keyRelease(window, k);
+        QCOMPARE(f.window->controls().eStrafPkt->text(), QString::number(amount));
+        QTest::qWait(2 * ShortcutPrecedence::RepeatGapMs + 10);
+        QTest::keyPress(window, k);
+        QTest::keyRelease(window, k);
+        QCOMPARE(f.window->controls().eStrafPkt->text(), QString::number(2 * amount));
     }
 
     // Penalty seconds that push the halted reading beyond the allowed time turn it

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -157,6 +158,24 @@ private slots:
     }
 
     // Every cell of an entered row, from the competitor and penalty fields.
+    // When enough runs make the vertical scroll bar appear, the columns shrink: "Platz" stays in
+    // view and no horizontal scroll bar comes.
+    void placeStaysInViewWithTheScrollBar()
+    {
+        MainWindowFixture f;
+        f.open();
+        SortGrid* grid = f.window->controls().SortGrid1;
+        QVERIFY(!grid->verticalScrollBar()->isVisible());
+        for (int i = 1; i <= 30; ++i)
+            enter(f, { QString::number(i), 1000 * i });
+        QApplication::processEvents();
+        QVERIFY(grid->verticalScrollBar()->isVisible());
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+        const int right = grid->columnViewportPosition(9) + grid->columnWidth(9);
+        QVERIFY2(right <= grid->viewport()->width(),
+            qPrintable(QStringLiteral("%1 > %2").arg(right).arg(grid->viewport()->width())));
+    }
+
     void rowFromTheFields()
     {
         MainWindowFixture f;

@@ -4,6 +4,7 @@
 
 #include "ColorButton.h"
 #include "SortGrid.h"
+#include "StarterListPanel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace kelvaro;
 
@@ -106,6 +108,11 @@ private slots:
         QVERIFY(!enabled(f, "sb1m"));
         QVERIFY(!enabled(f, "sb1p"));
         const QString simpleLook = f.window->controls().cbStartN->styleSheet();
+        // Before a list is loaded only the edit line shows: it takes the whole field, no room is
+        // kept for a drop-down button.
+        const QComboBox* box = f.window->controls().cbStartN;
+        QVERIFY2(box->lineEdit()->width() >= box->width() - 8,
+            qPrintable(QStringLiteral("%1 of %2").arg(box->lineEdit()->width()).arg(box->width())));
 
         load(f, QStringLiteral("starter.txt"), exampleList(utf8));
         QCOMPARE(f.fake.prompts.openDialogs, 1);
@@ -307,6 +314,74 @@ private slots:
         runAndReset();
         QCOMPARE(label(f), QStringLiteral("2 von 2"));
         QCOMPARE(fields(f), QStringLiteral("|||"));
+    }
+    // A long list's position fits its label: "9999 von 9999".
+    void longListPositionFits()
+    {
+        MainWindowFixture f;
+        f.open();
+        QByteArray lines;
+        for (int i = 1; i <= 9999; ++i)
+            lines += QByteArray::number(i) + "\tTeam\r\n";
+        load(f, QStringLiteral("starter.txt"), lines);
+        f.window->starters().cbStartNCloseUp(9998);
+        const QLabel* position = f.window->controls().LabelBase;
+        QCOMPARE(position->text(), QStringLiteral("9999 von 9999"));
+        QVERIFY(QFontMetrics(position->font()).horizontalAdvance(position->text()) <= position->width());
+    }
+
+    // Duplicate start numbers (a rider with two horses): only a pick from the open list chooses a
+    // line. Losing the focus, Enter, the arrow keys and the wheel in the closed field, and typing a
+    // number that begins another one, leave the position and the fields as they are.
+    void onlyTheOpenListChooses()
+    {
+        MainWindowFixture f;
+        f.open();
+        load(f, QStringLiteral("starter.txt"),
+            "7\tErste Sieben\r\n8\tAcht\r\n7\tZweite Sieben\r\n12\tZwoelf\r\n");
+        QComboBox* box = f.window->controls().cbStartN;
+        click(f, "sb1p");
+        click(f, "sb1p");
+        QCOMPARE(label(f), QStringLiteral("3 von 4"));
+        QCOMPARE(fields(f), QStringLiteral("7|Zweite Sieben||"));
+
+        box->setFocus();
+        f.key(Qt::Key_Return);
+        f.key(Qt::Key_Up);
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_PageUp);
+        QWheelEvent wheel(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        f.window->controls().ePferd->setFocus(); // the focus leaves the field
+        QCOMPARE(label(f), QStringLiteral("3 von 4"));
+        QCOMPARE(fields(f), QStringLiteral("7|Zweite Sieben||"));
+
+        // A typed number is not completed from the list and chooses nothing.
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClick(box, Qt::Key_1);
+        QCOMPARE(box->currentText(), QStringLiteral("1"));
+        f.key(Qt::Key_Return);
+        f.window->controls().ePferd->setFocus();
+        QCOMPARE(box->currentText(), QStringLiteral("1"));
+        QCOMPARE(label(f), QStringLiteral("3 von 4"));
+
+        // The run is credited to the line shown, not to the first 7.
+        click(f, "sb1m");
+        f.key(Qt::Key_F5);
+        f.advance(1000);
+        f.key(Qt::Key_F9);
+        f.key(Qt::Key_F12);
+        QCOMPARE(f.window->controls().SortGrid1->cell(1, 1), QStringLiteral("Acht"));
+
+        // Picking the second 7 from the open list chooses exactly that line.
+        choose(f, 2);
+        QCOMPARE(label(f), QStringLiteral("3 von 4"));
+        QCOMPARE(fields(f), QStringLiteral("7|Zweite Sieben||"));
+        choose(f, 0);
+        QCOMPARE(label(f), QStringLiteral("1 von 4"));
+        QCOMPARE(fields(f), QStringLiteral("7|Erste Sieben||"));
     }
 };
 

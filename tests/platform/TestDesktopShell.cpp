@@ -1,4 +1,5 @@
 #include "DesktopShell.h"
+#include "ProgramPrinter.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -56,6 +57,7 @@ private slots:
     void decodeHtml();
     void printsPageToPdf_data();
     void printsPageToPdf();
+    void printsOnTheChosenPaper();
     void unreadablePagePrintsNothing();
     void open_data();
     void open();
@@ -164,6 +166,37 @@ void TestDesktopShell::printsPageToPdf()
     QVERIFY(bytes.size() > 1000);
     const qsizetype pages = pageCount(bytes);
     QVERIFY2(severalPages ? pages > 1 : pages == 1, qPrintable(QString::number(pages)));
+}
+
+// The paper and orientation of the printer set-up reach the printed page.
+void TestDesktopShell::printsOnTheChosenPaper()
+{
+    const QString page = m_dir.filePath("kelvaro.html");
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(protocolPage(3));
+    file.close();
+
+    kelvaro::ProgramPrinter chosen;
+    chosen.pageSize = QPageSize(QPageSize::A5);
+    chosen.orientation = QPageLayout::Landscape;
+    const QString pdfPath = m_dir.filePath("a5quer.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+    chosen.applyTo(printer);
+    DesktopShell shell;
+    QVERIFY(shell.printHtmlTo(page, printer));
+
+    QFile pdf(pdfPath);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch box
+        = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+              .match(QString::fromLatin1(pdf.readAll()));
+    QVERIFY(box.hasMatch());
+    // A5 across: 210 x 148 mm, in points.
+    QCOMPARE(qRound(box.captured(1).toDouble()), 595);
+    QCOMPARE(qRound(box.captured(2).toDouble()), 420);
 }
 
 void TestDesktopShell::unreadablePagePrintsNothing()

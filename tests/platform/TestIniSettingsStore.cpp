@@ -100,7 +100,11 @@ void TestIniSettingsStore::readString_data()
     QTest::newRow("number") << QByteArray("Zeile1=42") << Read::Ok << "42";
     QTest::newRow("empty") << QByteArray("Zeile1=") << Read::Ok << "";
     QTest::newRow("missing") << QByteArray("Zeile2=x") << Read::Missing << "unchanged";
-    QTest::newRow("list") << QByteArray("Zeile1=Nord, Süd") << Read::WrongType << "unchanged";
+    // Commas typed by hand without quotes: the text as it was written.
+    QTest::newRow("unquoted commas") << QByteArray("Zeile1=Titel, mit Komma") << Read::Ok
+                                     << "Titel, mit Komma";
+    QTest::newRow("unquoted commas, blanks around")
+        << QByteArray("Zeile1 =  Nord,Süd ,West ") << Read::Ok << "Nord,Süd ,West";
     QTest::newRow("byte array") << QByteArray("Zeile1=@ByteArray(abc)") << Read::WrongType << "unchanged";
 }
 
@@ -217,6 +221,9 @@ void TestIniSettingsStore::unwritableFolderFailsToFlush()
     QVERIFY(!store->writeInt("Port1", 1));
     QVERIFY(!store->flush());
     QVERIFY(!QFile::exists(iniPath()));
+    // The operator's message can name the file and the reason.
+    QCOMPARE(store->location(), iniPath());
+    QVERIFY2(!store->failure().isEmpty(), "no reason given");
 }
 
 void TestIniSettingsStore::standardPlaceFollowsTitle()

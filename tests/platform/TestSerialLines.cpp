@@ -136,7 +136,11 @@ private slots:
         QCOMPARE(on.dsrTransitions, 1u);
         QVERIFY(on.counted);
         QVERIFY(on.tick - before <= after - before);
-        QCOMPARE(reply, QStringLiteral("ok %1").arg(on.tick)); // the program's stamp, told to the driver
+        // The driver is told when the line changed and the program's stamp of it.
+        QVERIFY(reply.startsWith(QLatin1String("ok ")));
+        const quint32 applied = reply.mid(3).section(QLatin1Char(':'), 0, 0).toUInt();
+        QCOMPARE(reply.mid(3).section(QLatin1Char(':'), 1).toUInt(), on.tick);
+        QVERIFY(applied - before <= on.tick - before);
         QCOMPARE(line->modemStatus(), 0x20u);
 
         QCOMPARE(send("lineA", "on"), barrierlink::Outcome::Ok); // no change: nothing to report

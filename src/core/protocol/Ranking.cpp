@@ -39,8 +39,11 @@ qsizetype appendRowTo(QVector<QStringList>& rows, const QStringList& row)
     QStringList cells = row.mid(0, ResultColumnCount);
     while (cells.size() < ResultColumnCount)
         cells.append(QString());
+    // Only a row without any text is reused; a row without a run may still hold a note.
+    const auto blankRow
+        = [](const QStringList& cells) { return std::all_of(cells.cbegin(), cells.cend(), isBlank); };
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        if (isEmptyRow(rows[r])) {
+        if (blankRow(rows[r])) {
             rows[r] = std::move(cells);
             return r;
         }

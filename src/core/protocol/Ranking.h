@@ -13,7 +13,7 @@ namespace kelvaro {
 // by the next entry.
 bool isEmptyRow(const QStringList& row);
 
-// Puts a built row into the table: into the first empty row when there is one,
+// Puts a built row into the table: into the first row without any text when there is one,
 // else at the bottom. The row is padded or cut to ten texts. Returns its index.
 qsizetype appendRowTo(QVector<QStringList>& rows, const QStringList& row);
 

@@ -23,6 +23,9 @@ public:
     virtual bool flush() = 0;
     // Deletes the whole key with all its values.
     virtual void removeKey() = 0;
+    // Where the key lives and why it last failed to be stored, for the operator's message.
+    virtual QString location() const { return {}; }
+    virtual QString failure() const { return {}; }
 };
 
 } // namespace kelvaro

@@ -34,6 +34,8 @@ public:
     // held back) until the sound has played, at most its length + 2 s, or 5 s when
     // its length is unknown.
     void play(const QString& path, bool wait) override;
+    // Loads the file into the cache without playing it.
+    void preload(const QString& path) override;
 
     // The files whose sound is playing now; after a play without waiting that is
     // the file just started, and never more than one.

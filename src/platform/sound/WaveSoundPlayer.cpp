@@ -103,6 +103,12 @@ WaveSoundPlayer::WaveSoundPlayer()
 
 WaveSoundPlayer::~WaveSoundPlayer() = default;
 
+void WaveSoundPlayer::preload(const QString& path)
+{
+    if (!path.isEmpty())
+        entryFor(path);
+}
+
 void WaveSoundPlayer::play(const QString& path, bool wait)
 {
     if (path.isEmpty())
