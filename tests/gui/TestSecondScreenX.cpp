@@ -173,6 +173,15 @@ private slots:
         xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), main, QStringLiteral("200"),
             QStringLiteral("100"), QStringLiteral("click"), QStringLiteral("1") });
         QVERIFY(!window(QStringLiteral("Monitor 2")).isEmpty());
+        xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        QVERIFY(gone(QStringLiteral("Monitor 2")));
+
+        // Alt+E opens the settings dialog over the main window; Esc closes it.
+        xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), main });
+        xdotool({ QStringLiteral("key"), QStringLiteral("alt+e") });
+        QVERIFY2(!window(QStringLiteral("Einstellungen")).isEmpty(), "Alt+E does not open the settings");
+        xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        QVERIFY(gone(QStringLiteral("Einstellungen")));
     }
 };
 
