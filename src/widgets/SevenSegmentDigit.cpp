@@ -55,11 +55,13 @@ void SevenSegmentDigit::setValue(int value)
         if (!m_segmentsValid) {
             update();
         } else {
-            // Only the segments that change colour: a large digit repaints little per tick.
-            QRegion area;
+            // Only the segments that change colour, as one rectangle: the copy of a
+            // few more pixels costs less than the window system's handling of the
+            // many pieces that overlapping segment boxes break into.
+            QRect area;
             for (std::size_t i = 0; i < m_segments.size(); ++i) {
                 if (changed & (1u << i))
-                    area += m_segments[i].boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+                    area |= m_segments[i].boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
             }
             update(area);
         }
