@@ -1,15 +1,20 @@
 // What the running clock costs: the real main window on the system's tick clock
-// runs its clock for a while, alone and with a full-HD second set of digits
-// attached, and the process CPU time per second of running clock is set against
-// a bare Qt window that repaints one label at the same 100 Hz. Run by hand under
-// a display, for example: xvfb-run -a -s "-screen 0 1920x1080x24" ./bench_gui_clock [seconds]
+// runs its clock for a while, alone, with a full-HD second set of digits
+// attached, and with the real public window (TFormMonitor2) covering a monitor,
+// and the process CPU time per second of running clock is set against a bare Qt
+// window that repaints one label at the same 100 Hz. Run by hand under a display,
+// for example: xvfb-run -a -s "-screen 0 1920x1080x24" ./bench_gui_clock [seconds]
+// With a second screen (Xvfb -screen 0 1280x1024x24 -screen 1 1920x1080x24) the
+// public window covers screen 1, else it covers screen 0 in TV mode.
 
 #include "ClockDisplay.h"
 #include "FakePlatform.h"
+#include "ScreenMonitorList.h"
 #include "SecondScreen.h"
 #include "SevenSegmentDigit.h"
 #include "SystemTickClock.h"
 #include "TFormMain.h"
+#include "TFormMonitor2.h"
 #include "TimeDisplay.h"
 
 #include <QAction>
@@ -203,8 +208,8 @@ int main(int argc, char* argv[])
     // Fake services everywhere but the clock, which is the system's.
     FakePlatform fake;
     SystemTickClock tickClock;
-    Platform platform { tickClock, fake.sound, fake.settings, fake.shell, fake.monitors, fake.prompts,
-        fake.office };
+    ScreenMonitorList monitors;
+    Platform platform { tickClock, fake.sound, fake.settings, fake.shell, monitors, fake.prompts, fake.office };
     QTemporaryDir folder;
     const ProgramPaths paths = ProgramPaths::forExecutable(folder.path() + QStringLiteral("/kelvaro"));
 
@@ -213,6 +218,20 @@ int main(int argc, char* argv[])
     window.show();
     ReferenceWindow reference;
     FullHdScreen second;
+    // The public window as the program creates it, on the last screen; it stays
+    // detached and hidden outside its own slices.
+    const int screens = int(monitors.monitors().size());
+    window.settings().Monitor = screens > 1 ? screens - 1 : 0;
+    TFormMonitor2 monitor2(window);
+    const auto showMonitor2 = [&](bool on) {
+        if (screens > 1)
+            window.settings().Monitor = on ? screens - 1 : 0;
+        else
+            window.controls().Monitor11->setChecked(on);
+        monitor2.UpdatePlacement();
+    };
+    showMonitor2(false);
+    window.clock().attachSecondScreen(nullptr);
     runFor(settleMs);
     // START, then halt: the slices of running clock continue it (F7).
     window.controls().mStart->trigger();
@@ -221,7 +240,7 @@ int main(int argc, char* argv[])
     const auto mainPaints = [&mainDigits] { return digitPaints(mainDigits); };
     const auto bothPaints = [&] { return digitPaints(mainDigits) + digitPaints(second.timeDisplay()); };
 
-    Figures bare, alone, both;
+    Figures bare, alone, both, withMonitor2;
     for (int slice = 0; slice < slices; ++slice) {
         // The reference window alone, with the main window's clock halted.
         reference.show();
@@ -245,6 +264,17 @@ int main(int argc, char* argv[])
         measureSlice(both, sliceMs, bothPaints);
         window.clock().attachSecondScreen(nullptr);
         second.hide();
+
+        // The same with the real public window covering its monitor.
+        window.clock().attachSecondScreen(&monitor2);
+        showMonitor2(true);
+        window.clock().SetResolution(window.settings().Acc);
+        window.clock().ApplyColours();
+        runFor(settleMs);
+        measureSlice(withMonitor2, sliceMs,
+            [&] { return digitPaints(mainDigits) + digitPaints(monitor2.timeDisplay()); });
+        showMonitor2(false);
+        window.clock().attachSecondScreen(nullptr);
         window.controls().HF1->trigger();
     }
 
@@ -253,14 +283,22 @@ int main(int argc, char* argv[])
     print("reference: bare window, one label at 100 Hz", bare, "label repaints");
     print("main window, clock running", alone, "digit repaints");
     print("main window + 1920x1080 second digits", both, "digit repaints");
-    std::printf("ratio to the reference (totals): main window %s, with second digits %s\n",
+    const QRect covered = monitor2.geometry();
+    const QString monitorCase
+        = QStringLiteral("main window + TFormMonitor2 %1x%2").arg(covered.width()).arg(covered.height());
+    print(qPrintable(monitorCase), withMonitor2, "digit repaints");
+    std::printf(
+        "ratio to the reference (totals): main window %s, with second digits %s, with TFormMonitor2 %s\n",
         qPrintable(comma(alone.cpuPerSecond() / bare.cpuPerSecond(), 2)),
-        qPrintable(comma(both.cpuPerSecond() / bare.cpuPerSecond(), 2)));
+        qPrintable(comma(both.cpuPerSecond() / bare.cpuPerSecond(), 2)),
+        qPrintable(comma(withMonitor2.cpuPerSecond() / bare.cpuPerSecond(), 2)));
     // Slices hit by a passing load on the machine weigh less in the medians.
     const double bareMedian = median(bare.sliceCpuPerSecond);
     std::printf(
-        "ratio to the reference (medians): main window %s, with second digits %s (target: at most 1,5)\n",
+        "ratio to the reference (medians): main window %s, with second digits %s (target: at most 1,5), "
+        "with TFormMonitor2 %s (target: at most 1,0)\n",
         qPrintable(comma(median(alone.sliceCpuPerSecond) / bareMedian, 2)),
-        qPrintable(comma(median(both.sliceCpuPerSecond) / bareMedian, 2)));
+        qPrintable(comma(median(both.sliceCpuPerSecond) / bareMedian, 2)),
+        qPrintable(comma(median(withMonitor2.sliceCpuPerSecond) / bareMedian, 2)));
     return 0;
 }

@@ -10,9 +10,13 @@
 #include "SessionJournal.h"
 #include "SystemSerialService.h"
 #include "SystemTickClock.h"
+#include "TCfgDialog.h"
 #include "TFormMain.h"
+#include "TFormMonitor2.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -39,9 +43,14 @@ int main(int argc, char* argv[])
 
     kelvaro::TFormMain window(platform, paths);
     prompts.attach(&window, paths.title);
+    // The public window decides at its creation whether it shows, and where.
+    kelvaro::TFormMonitor2 monitor2(window);
+    std::unique_ptr<kelvaro::TCfgDialog> settingsDialog;
     // The audio libraries and the sounds are made ready once the window is on screen, in time for
-    // the first START.
-    kelvaro::afterFirstFrame(&window, [&sound, &window, &paths] {
+    // the first START; so is the settings dialog, which no key reaches before.
+    kelvaro::afterFirstFrame(&window, [&sound, &window, &paths, &settingsDialog, &monitor2] {
+        settingsDialog = std::make_unique<kelvaro::TCfgDialog>(window);
+        settingsDialog->setMonitorWindow(&monitor2);
         const kelvaro::Settings& s = window.settings();
         sound.load({ s.Sound3, s.Sound4, s.Sound1, s.Sound0, s.Sound2, paths.warningSound() });
     });

@@ -19,6 +19,8 @@ public:
 
     void attachSecondScreen(SecondScreen* screen);
     SecondScreen* secondScreen() const { return m_second; }
+    // The colour of the role the clock shows now (ActiveColour).
+    QColor activeColour() const { return m_activeColour; }
 
     // One tick of the clock timer: the reading of now − StartTick.
     void ClockTimer();

@@ -29,6 +29,7 @@ public:
     ~TFormMain() override;
 
     MainControls& controls() { return m_ui; }
+    MainContext& context() { return m_context; }
     Settings& settings() { return m_settings; }
     RunState& runState() { return m_state; }
     ClockDisplay& clock() { return *m_clock; }

@@ -10,6 +10,8 @@
 
 class QObject;
 
+class QScreen;
+
 namespace kelvaro {
 
 class SerialService;
@@ -49,6 +51,13 @@ public:
     virtual ~MonitorList() = default;
     // The screens in the system's order, the primary one first, with their geometry.
     virtual QList<QRect> monitors() const = 0;
+    // The system's screen at a position of that list, where there is one: a window
+    // goes onto it before it takes the bounds (separate X screens all start at 0,0).
+    virtual QScreen* screenAt(int index) const
+    {
+        Q_UNUSED(index);
+        return nullptr;
+    }
 };
 
 // Modal questions, messages and file pickers: the real dialogs in the program,

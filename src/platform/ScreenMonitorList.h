@@ -8,6 +8,7 @@ namespace kelvaro {
 class ScreenMonitorList : public MonitorList {
 public:
     QList<QRect> monitors() const override;
+    QScreen* screenAt(int index) const override;
 };
 
 } // namespace kelvaro

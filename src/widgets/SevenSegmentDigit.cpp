@@ -55,11 +55,13 @@ void SevenSegmentDigit::setValue(int value)
         if (!m_segmentsValid) {
             update();
         } else {
-            // Only the segments that change colour: a large digit repaints little per tick.
-            QRegion area;
+            // Only the segments that change colour, as one rectangle: the copy of a
+            // few more pixels costs less than the window system's handling of the
+            // many pieces that overlapping segment boxes break into.
+            QRect area;
             for (std::size_t i = 0; i < m_segments.size(); ++i) {
                 if (changed & (1u << i))
-                    area += m_segments[i].boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+                    area |= m_segments[i].boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
             }
             update(area);
         }
@@ -73,6 +75,7 @@ void SevenSegmentDigit::setColorOn(const QColor& color)
         return;
     m_colorOn = color;
     m_brushOn = QBrush(color);
+    clearFigures();
     update();
     emit colorOnChanged(color);
 }
@@ -83,6 +86,7 @@ void SevenSegmentDigit::setColorOff(const QColor& color)
         return;
     m_colorOff = color;
     m_brushOff = QBrush(color);
+    clearFigures();
     update();
     emit colorOffChanged(color);
 }
@@ -93,6 +97,7 @@ void SevenSegmentDigit::setColorBackground(const QColor& color)
         return;
     m_colorBackground = color;
     m_brushBackground = QBrush(color);
+    clearFigures();
     update();
     emit colorBackgroundChanged(color);
 }
@@ -133,9 +138,16 @@ void SevenSegmentDigit::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
+void SevenSegmentDigit::clearFigures()
+{
+    for (QImage& figure : m_figures)
+        figure = QImage();
+}
+
 void SevenSegmentDigit::buildSegments()
 {
     m_segmentsValid = true;
+    clearFigures();
     const qreal scale = qreal(height()) / DesignHeight;
     const qreal margin = std::max<qreal>(1.0, 2.0 * scale);
     const qreal left = margin;
@@ -171,6 +183,26 @@ void SevenSegmentDigit::buildSegments()
     m_segments[6] = horizontalSegment(xl, xr, ym, half, gap);
 }
 
+const QImage& SevenSegmentDigit::figureImage(int figure)
+{
+    QImage& image = m_figures[std::size_t(figure)];
+    if (!image.isNull())
+        return image;
+    const qreal ratio = devicePixelRatioF();
+    image = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(m_colorBackground);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const quint8 lit = FigureSegments[std::size_t(figure)];
+    for (std::size_t i = 0; i < m_segments.size(); ++i) {
+        painter.setBrush(lit & (1u << i) ? m_brushOn : m_brushOff);
+        painter.drawPolygon(m_segments[i]);
+    }
+    return image;
+}
+
 void SevenSegmentDigit::paintEvent(QPaintEvent* event)
 {
     ++m_paintCount;
@@ -178,18 +210,16 @@ void SevenSegmentDigit::paintEvent(QPaintEvent* event)
         buildSegments();
 
     // Drawn alike when disabled: the clock's digits are disabled so that
-    // clicks reach the clock panel, and must not look greyed.
+    // clicks reach the clock panel, and must not look greyed. The dirty part
+    // is copied from the figure drawn once, so a tick costs a copy of the
+    // changed segments' pixels, not their antialiased drawing.
+    const QImage& figure = figureImage(shownFigure(m_value));
+    const qreal ratio = figure.devicePixelRatio();
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    painter.fillRect(dirty, m_brushBackground);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const quint8 lit = FigureSegments[shownFigure(m_value)];
-    for (std::size_t i = 0; i < m_segments.size(); ++i) {
-        if (!m_segments[i].boundingRect().intersects(dirty))
-            continue;
-        painter.setBrush(lit & (1u << i) ? m_brushOn : m_brushOff);
-        painter.drawPolygon(m_segments[i]);
+    for (const QRect& dirty : event->region()) {
+        const QRect source(
+            (QPointF(dirty.topLeft()) * ratio).toPoint(), (QSizeF(dirty.size()) * ratio).toSize());
+        painter.drawImage(dirty.topLeft(), figure, source);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QImage>
 #include <QPolygonF>
 #include <QWidget>
 
@@ -68,6 +69,9 @@ protected:
 
 private:
     void buildSegments();
+    void clearFigures();
+    // The whole digit showing a figure, drawn once for the size and colours.
+    const QImage& figureImage(int figure);
 
     int m_value = 0;
     QColor m_colorOn { Qt::yellow };
@@ -85,6 +89,10 @@ private:
     // size, thickness or separation change.
     std::array<QPolygonF, 7> m_segments;
     bool m_segmentsValid = false;
+    // Figures 0..9 as drawn, made when first shown: at most ten pictures of the
+    // digit's size (4 MB for a digit 445 pixels high), so that the 100 Hz clock
+    // copies pixels instead of drawing antialiased segments.
+    std::array<QImage, 10> m_figures;
 };
 
 } // namespace kelvaro

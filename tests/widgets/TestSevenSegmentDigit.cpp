@@ -58,6 +58,7 @@ private slots:
     void showsFigure_data();
     void showsFigure();
     void drawsAlikeWhenDisabled();
+    void followsColourAndSizeOnceDrawn();
     void repaintsOnlyOnChange_data();
     void repaintsOnlyOnChange();
 };
@@ -109,6 +110,41 @@ void TestSevenSegmentDigit::drawsAlikeWhenDisabled()
     const QImage enabled = digit.grab().toImage();
     digit.setEnabled(false);
     QCOMPARE(digit.grab().toImage(), enabled);
+}
+
+// Each figure is drawn once and then copied: a figure shown before must take
+// later colours, sizes and thickness, and come back as it was drawn.
+void TestSevenSegmentDigit::followsColourAndSizeOnceDrawn()
+{
+    SevenSegmentDigit digit;
+    digit.resize(76, 150);
+    setColours(digit);
+    digit.setValue(8);
+    // Shown: a hidden widget is sent a resize with every grab, which would
+    // hide a stale picture.
+    digit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&digit));
+    const QImage eight = digit.grab().toImage();
+    digit.setValue(1);
+    digit.grab();
+    digit.setValue(8);
+    QCOMPARE(digit.grab().toImage(), eight);
+
+    const QColor warning(0, 0, 255);
+    digit.setColorOn(warning);
+    const QImage warned = digit.grab().toImage();
+    QCOMPARE(warned.pixelColor(int(0.5 * 76), int(0.5 * 150)), warning);
+    digit.setColorBackground(Qt::white);
+    QCOMPARE(digit.grab().toImage().pixelColor(0, 0), QColor(Qt::white));
+
+    digit.setColorOn(On);
+    digit.setColorBackground(Background);
+    digit.setSegmentThickness(20);
+    QVERIFY(digit.grab().toImage() != eight);
+    digit.setSegmentThickness(9);
+    QCOMPARE(digit.grab().toImage(), eight);
+    digit.resize(200, 400);
+    QCOMPARE(litSegments(digit.grab().toImage()), QStringLiteral("abcdefg"));
 }
 
 void TestSevenSegmentDigit::repaintsOnlyOnChange_data()
