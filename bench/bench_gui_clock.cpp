@@ -209,7 +209,8 @@ int main(int argc, char* argv[])
     FakePlatform fake;
     SystemTickClock tickClock;
     ScreenMonitorList monitors;
-    Platform platform { tickClock, fake.sound, fake.settings, fake.shell, monitors, fake.prompts, fake.office };
+    Platform platform { tickClock, fake.sound, fake.settings, fake.shell, monitors, fake.prompts,
+        fake.office };
     QTemporaryDir folder;
     const ProgramPaths paths = ProgramPaths::forExecutable(folder.path() + QStringLiteral("/kelvaro"));
 
