@@ -59,6 +59,7 @@ BarrierPorts::BarrierPorts(MainContext& context, BarrierArming& arming, QWidget*
 
     auto* main = qobject_cast<QMainWindow*>(window);
     QWidget* client = main && main->centralWidget() ? main->centralWidget() : window;
+    m_bannerHost = client;
     m_banner = new QLabel(client);
     m_banner->setObjectName(QStringLiteral("BarrierAlarm"));
     m_banner->setAlignment(Qt::AlignCenter);
@@ -333,6 +334,8 @@ void BarrierPorts::refreshLed(Barrier barrier)
 
 void BarrierPorts::refreshBanner(const QString& recovered)
 {
+    if (!m_banner)
+        return; // the window is ending
     QStringList down;
     for (const Barrier barrier : { Barrier::Start, Barrier::Stop }) {
         const Port& p = port(barrier);
@@ -369,7 +372,7 @@ void BarrierPorts::placeBanner()
 
 bool BarrierPorts::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_banner->parentWidget() && event->type() == QEvent::Resize)
+    if (watched == m_bannerHost && event->type() == QEvent::Resize && m_banner)
         placeBanner();
     return QObject::eventFilter(watched, event);
 }

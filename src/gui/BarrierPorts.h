@@ -5,6 +5,7 @@
 #include "barrier/BarrierRules.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -94,7 +95,9 @@ private:
     QTimer* m_lockOut = nullptr; // TimerGesperrt
     QTimer* m_retry = nullptr;
     QTimer* m_bannerHide = nullptr;
-    QLabel* m_banner = nullptr;
+    // Children of the window's client area, which may go before this object when the window ends.
+    QPointer<QLabel> m_banner;
+    QPointer<QWidget> m_bannerHost;
 };
 
 } // namespace kelvaro
