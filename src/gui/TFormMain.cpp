@@ -89,6 +89,10 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
 TFormMain::~TFormMain()
 {
     FormDestroy();
+    // The controls go after this object's own part: their last signals (the grid's scroll bar
+    // hiding, the focus leaving) must not reach it any more.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_ui.SortGrid1->disconnect(this);
 }
 
 void TFormMain::FormCreate()
