@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QVariant>
 
@@ -30,6 +31,30 @@ std::optional<QString> plainText(const QVariant& value)
     }
 }
 
+// Qt reads "@Variant(...)" and "@DateTime(...)" values from a binary stream, and a damaged stream
+// can claim a length of gigabytes. This program never writes such values: before Qt decodes the
+// file, the two markers are replaced by one that Qt takes for plain text, so
+// the setting counts as mistyped and is written anew at the end. Everything else stays byte for
+// byte, and the file is replaced whole or not at all. True when the file was changed.
+bool neutraliseStreamedValues(const QString& path)
+{
+    constexpr qint64 LargestSettingsFile = 4 * 1024 * 1024;
+    QFile file(path);
+    if (file.size() > LargestSettingsFile || !file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    if (!bytes.contains("@Variant(") && !bytes.contains("@DateTime("))
+        return false;
+    // One byte longer each: Qt takes the file again only when its size or time changed.
+    bytes.replace("@Variant(", "@Invalid__(").replace("@DateTime(", "@Invalid__(");
+    QSaveFile cleaned(path);
+    if (!cleaned.open(QIODevice::WriteOnly))
+        return false;
+    cleaned.write(bytes);
+    return cleaned.commit();
+}
+
 } // namespace
 
 IniSettingsStore::IniSettingsStore(const QString& programTitle)
@@ -47,6 +72,10 @@ std::unique_ptr<IniSettingsStore> IniSettingsStore::atFile(const QString& filePa
 IniSettingsStore::IniSettingsStore(std::unique_ptr<QSettings> settings)
     : m_settings(std::move(settings))
 {
+    // Qt has taken the file's text but decodes the values only at the first access: the text is
+    // made safe and taken again before that.
+    if (neutraliseStreamedValues(m_settings->fileName()))
+        m_settings->sync();
     // Values written by this program never carry a fallback to other files.
     m_settings->setFallbacksEnabled(false);
 }
@@ -85,6 +114,12 @@ std::optional<QString> IniSettingsStore::textInFile(const QString& name) const
 
 std::optional<QString> IniSettingsStore::valueText(const QString& name) const
 {
+    // A typed value ("@Variant(...)", "@ByteArray(...)") is never written by this program, and
+    // Qt would decode it from a binary stream whose lengths a damaged file can make gigabytes
+    // large: it is a mistyped value without being decoded. "@@" is an escaped "@" of a text.
+    const std::optional<QString> raw = textInFile(name);
+    if (raw && raw->startsWith(QLatin1Char('@')) && !raw->startsWith(QLatin1String("@@")))
+        return std::nullopt;
     const QVariant value = m_settings->value(name);
     // A text with commas typed by hand without quotes ("Titel, mit Komma") is what the person wrote.
     if (value.typeId() == QMetaType::QStringList)

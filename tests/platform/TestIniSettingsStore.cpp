@@ -28,6 +28,7 @@ private slots:
     void existsOnlyWithValues();
     void removeKeyDeletesFileAndValues();
     void unwritableFolderFailsToFlush();
+    void damagedTypedValuesAreNotDecoded();
     void standardPlaceFollowsTitle();
 
 private:
@@ -74,6 +75,10 @@ void TestIniSettingsStore::readInt_data()
     QTest::newRow("empty") << QByteArray("Timer=") << Read::WrongType << 0;
     QTest::newRow("list") << QByteArray("Timer=1, 2") << Read::WrongType << 0;
     QTest::newRow("byte array") << QByteArray("Timer=@ByteArray(60)") << Read::WrongType << 0;
+    // Found by fuzzing: a damaged typed value whose stream claims a huge text made Qt allocate
+    // gigabytes; typed values are mistyped without being decoded.
+    QTest::newRow("damaged variant") << QByteArray("Timer=@Variant(\\\247\0\0\00018QString)")
+                                     << Read::WrongType << 0;
 }
 
 void TestIniSettingsStore::readInt()
@@ -106,6 +111,9 @@ void TestIniSettingsStore::readString_data()
     QTest::newRow("unquoted commas, blanks around")
         << QByteArray("Zeile1 =  Nord,Süd ,West ") << Read::Ok << "Nord,Süd ,West";
     QTest::newRow("byte array") << QByteArray("Zeile1=@ByteArray(abc)") << Read::WrongType << "unchanged";
+    QTest::newRow("variant") << QByteArray("Zeile1=@Variant(\\0\\0x18QString)") << Read::WrongType
+                             << "unchanged";
+    QTest::newRow("escaped @ of a text") << QByteArray("Zeile1=@@home") << Read::Ok << "@home";
 }
 
 void TestIniSettingsStore::readString()
@@ -208,6 +216,29 @@ void TestIniSettingsStore::removeKeyDeletesFileAndValues()
     QVERIFY(!next->exists());
     QString title;
     QCOMPARE(next->readString("Zeile1", title), Read::Missing);
+}
+
+// A file the settings fuzzer made: typed values whose binary streams claim huge lengths made Qt
+// allocate gigabytes when they were read. They read as mistyped, nothing is decoded.
+void TestIniSettingsStore::damagedTypedValuesAreNotDecoded()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(iniPath()).absolutePath()));
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromBase64("W0dlbmVyYWxdClRpbWVyPUBWYXJpYW50KFynAAAAMThRU3RyaW5nKQpBY2M9OTk5OTk5OT"
+                                      "k5OTkKQzA9LTEKWmVtZXI9QFZhcmlhbnQo"
+                                      "XDBcMHgxOFFTdHJpbmcpCkFjYz05OTk5OTk5OTk5OQpDMD0tMQpaZWlsZTE9QEJ5dGVBcn"
+                                      "JheSh4KQpbb3RoZXJpbGUxPUBCeXRlQXJy"
+                                      "YXRoZXJdCng9MQo="));
+    file.close();
+    const auto store = IniSettingsStore::atFile(iniPath());
+    qint32 number = 0;
+    QString text;
+    QCOMPARE(store->readInt("Timer", number), Read::WrongType);
+    QCOMPARE(store->readString("Zemer", text), Read::WrongType);
+    QCOMPARE(store->readString("Zeile1", text), Read::WrongType);
+    QCOMPARE(store->readInt("C0", number), Read::Ok);
+    QCOMPARE(number, -1);
 }
 
 void TestIniSettingsStore::unwritableFolderFailsToFlush()
