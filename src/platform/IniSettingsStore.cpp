@@ -46,8 +46,19 @@ bool neutraliseStreamedValues(const QString& path)
     file.close();
     if (!bytes.contains("@Variant(") && !bytes.contains("@DateTime("))
         return false;
-    // One byte longer each: Qt takes the file again only when its size or time changed.
-    bytes.replace("@Variant(", "@Invalid__(").replace("@DateTime(", "@Invalid__(");
+    // Longer than each marker: Qt takes the file again only when its size or time changed. An "@"
+    // before a marker makes it an escaped text ("@@Variant(" is the text "@Variant("): kept.
+    bool changed = false;
+    for (const QByteArray& marker : { QByteArrayLiteral("@Variant("), QByteArrayLiteral("@DateTime(") }) {
+        for (qsizetype at = bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1)) {
+            if (at > 0 && bytes[at - 1] == '@')
+                continue;
+            bytes.replace(at, marker.size(), "@Invalid__(");
+            changed = true;
+        }
+    }
+    if (!changed)
+        return false;
     QSaveFile cleaned(path);
     if (!cleaned.open(QIODevice::WriteOnly))
         return false;
