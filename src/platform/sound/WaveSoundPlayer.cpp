@@ -23,6 +23,7 @@ constexpr std::size_t CacheSize = 8;
 constexpr int WaitMarginMs = 2000;
 constexpr int UnknownLengthWaitMs = 5000;
 constexpr qint64 LongestWaitMs = 10 * 60 * 1000;
+constexpr int FinishLoadingMs = 1000;
 
 struct WaveHeader {
     bool playable = false;
@@ -101,7 +102,30 @@ WaveSoundPlayer::WaveSoundPlayer()
 {
 }
 
-WaveSoundPlayer::~WaveSoundPlayer() = default;
+WaveSoundPlayer::~WaveSoundPlayer()
+{
+    // A sound destroyed while its file still loads leaves the loader's objects behind in Qt's
+    // loading thread. The files are local and load in milliseconds: let them finish first.
+    if (!QCoreApplication::instance())
+        return;
+    const auto loading = [this] {
+        return std::any_of(m_entries.begin(), m_entries.end(), [](const std::unique_ptr<Entry>& e) {
+            return e->effect && e->effect->status() == QSoundEffect::Loading;
+        });
+    };
+    if (!loading())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(FinishLoadingMs, &loop, &QEventLoop::quit);
+    for (const auto& entry : m_entries) {
+        if (entry->effect)
+            QObject::connect(entry->effect.get(), &QSoundEffect::statusChanged, &loop, [&] {
+                if (!loading())
+                    loop.quit();
+            });
+    }
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 void WaveSoundPlayer::preload(const QString& path)
 {
