@@ -61,12 +61,18 @@ void SevenSegmentDigit::setValue(int value)
             QRect area;
             for (std::size_t i = 0; i < m_segments.size(); ++i) {
                 if (changed & (1u << i))
-                    area |= m_segments[i].boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+                    area |= segmentBox(i);
             }
+            m_valueArea |= area;
             update(area);
         }
     }
     emit valueChanged(m_value);
+}
+
+QRect SevenSegmentDigit::segmentBox(std::size_t segment) const
+{
+    return m_segments[segment].boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void SevenSegmentDigit::setColorOn(const QColor& color)
@@ -135,11 +141,13 @@ QSize SevenSegmentDigit::minimumSizeHint() const
 void SevenSegmentDigit::resizeEvent(QResizeEvent* event)
 {
     m_segmentsValid = false;
+    forgetPainted();
     QWidget::resizeEvent(event);
 }
 
 void SevenSegmentDigit::clearFigures()
 {
+    forgetPainted();
     for (QImage& figure : m_figures)
         figure = QImage();
 }
@@ -213,14 +221,51 @@ void SevenSegmentDigit::paintEvent(QPaintEvent* event)
     // clicks reach the clock panel, and must not look greyed. The dirty part
     // is copied from the figure drawn once, so a tick costs a copy of the
     // changed segments' pixels, not their antialiased drawing.
-    const QImage& figure = figureImage(shownFigure(m_value));
+    const int shown = shownFigure(m_value);
+    const QImage& figure = figureImage(shown);
     const qreal ratio = figure.devicePixelRatio();
     QPainter painter(this);
-    for (const QRect& dirty : event->region()) {
+    const auto copy = [&](const QRect& area) {
         const QRect source(
-            (QPointF(dirty.topLeft()) * ratio).toPoint(), (QSizeF(dirty.size()) * ratio).toSize());
-        painter.drawImage(dirty.topLeft(), figure, source);
+            (QPointF(area.topLeft()) * ratio).toPoint(), (QSizeF(area.size()) * ratio).toSize());
+        painter.drawImage(area.topLeft(), figure, source);
+    };
+    // When the paint is just the value's change over the figure painted last, the
+    // rest of the rectangle already holds the right pixels: only the segments that
+    // differ are copied (a third of the digit at most, where the rectangle can be
+    // all of it). Any other paint (first one, resize, colours, exposure) copies all.
+    const bool onlyTheValue = m_paintedFigure >= 0 && !m_valueArea.isEmpty() && m_valueArea != rect()
+        && event->region() == QRegion(m_valueArea);
+    if (onlyTheValue) {
+        const quint8 changed
+            = FigureSegments[std::size_t(shown)] ^ FigureSegments[std::size_t(m_paintedFigure)];
+        for (std::size_t i = 0; i < m_segments.size(); ++i) {
+            if (changed & (1u << i))
+                copy(segmentBox(i) & m_valueArea);
+        }
+    } else {
+        for (const QRect& dirty : event->region())
+            copy(dirty);
     }
+    m_paintedFigure = shown;
+    m_valueArea = QRect();
+}
+
+void SevenSegmentDigit::forgetPainted()
+{
+    m_paintedFigure = -1;
+}
+
+void SevenSegmentDigit::hideEvent(QHideEvent* event)
+{
+    forgetPainted();
+    QWidget::hideEvent(event);
+}
+
+void SevenSegmentDigit::moveEvent(QMoveEvent* event)
+{
+    forgetPainted();
+    QWidget::moveEvent(event);
 }
 
 } // namespace kelvaro

@@ -66,10 +66,16 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildSegments();
     void clearFigures();
+    // A segment's box with a pixel around it for the antialiased edge.
+    QRect segmentBox(std::size_t segment) const;
+    // The pixels on screen are no longer known to show a painted figure.
+    void forgetPainted();
     // The whole digit showing a figure, drawn once for the size and colours.
     const QImage& figureImage(int figure);
 
@@ -93,6 +99,10 @@ private:
     // digit's size (4 MB for a digit 445 pixels high), so that the 100 Hz clock
     // copies pixels instead of drawing antialiased segments.
     std::array<QImage, 10> m_figures;
+    // The figure the last paint left on screen (-1: unknown), and the rectangle
+    // asked for by value changes since; see paintEvent.
+    int m_paintedFigure = -1;
+    QRect m_valueArea;
 };
 
 } // namespace kelvaro

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QMetaProperty>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -61,6 +62,7 @@ private slots:
     void followsColourAndSizeOnceDrawn();
     void repaintsOnlyOnChange_data();
     void repaintsOnlyOnChange();
+    void screenMatchesFigureAfterEveryChange();
 };
 
 void TestSevenSegmentDigit::showsFigure_data()
@@ -204,6 +206,57 @@ void TestSevenSegmentDigit::repaintsOnlyOnChange()
     QTest::qWait(50);
     QCOMPARE(digit.paintCount(), painted);
     QCOMPARE(notified.count(), 1);
+}
+
+// A change of value paints only the segments that differ from the figure on screen:
+// after every change from one figure to another, also several between two paints and
+// after a new colour, what the window shows is the whole figure as drawn afresh.
+void TestSevenSegmentDigit::screenMatchesFigureAfterEveryChange()
+{
+    QWidget window;
+    window.resize(300, 500);
+    auto* digit = new SevenSegmentDigit(&window);
+    digit->setGeometry(20, 30, 200, 400);
+    setColours(*digit);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const auto shownMatches = [&]() -> bool {
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        const QImage fresh = digit->grab().toImage().convertToFormat(screen.format());
+        const QImage shown = screen.copy(digit->geometry());
+        if (shown != fresh)
+            qWarning("value %d: the window shows another picture", digit->value());
+        return shown == fresh;
+    };
+    const auto change = [&](std::initializer_list<int> values) {
+        const int painted = digit->paintCount();
+        for (int value : values)
+            digit->setValue(value);
+        QTRY_VERIFY_WITH_TIMEOUT(digit->paintCount() > painted, 2000);
+        QCoreApplication::processEvents();
+    };
+
+    for (int from = 0; from < 10; ++from) {
+        for (int to = 0; to < 10; ++to) {
+            if (to == from)
+                continue;
+            if (digit->value() != from)
+                change({ from });
+            change({ to });
+            QVERIFY(shownMatches());
+        }
+    }
+    change({ 1, 8, 4 });
+    QVERIFY(shownMatches());
+    digit->setColorOn(Qt::yellow);
+    change({ 7 });
+    QVERIFY(shownMatches());
+    digit->hide();
+    digit->setValue(2);
+    digit->show();
+    change({ 3 });
+    QVERIFY(shownMatches());
 }
 
 QTEST_MAIN(TestSevenSegmentDigit)
