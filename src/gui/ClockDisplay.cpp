@@ -15,6 +15,12 @@
 
 namespace kelvaro {
 
+namespace {
+// Two ticks of the clock: a reading held back for the second screen is pushed
+// when no later tick has come by then.
+constexpr int SecondLateMs = 20;
+} // namespace
+
 ClockDisplay::ClockDisplay(MainContext& context, QObject* parent)
     : QObject(parent)
     , m_context(context)
@@ -24,11 +30,16 @@ ClockDisplay::ClockDisplay(MainContext& context, QObject* parent)
     connect(ui.PanelTimer, &ClickPanel::clicked, this, &ClockDisplay::PanelTimerClick);
     m_activeColour = roleColour();
     m_passiveColour = toQColor(m_context.settings.C1);
+    m_secondLate.setSingleShot(true);
+    m_secondLate.setInterval(SecondLateMs);
+    connect(&m_secondLate, &QTimer::timeout, this, &ClockDisplay::PushDigitsToMonitor);
 }
 
 void ClockDisplay::attachSecondScreen(SecondScreen* screen)
 {
     m_second = screen;
+    m_secondShown.invalidate();
+    m_secondLate.stop();
 }
 
 template <typename F> void ClockDisplay::forEachDisplay(F&& f)
@@ -58,10 +69,10 @@ QColor ClockDisplay::roleColour() const
 
 void ClockDisplay::ClockTimer()
 {
-    ShowTime(tickDifference(m_context.platform.clock.now(), m_context.state.StartTick));
+    ShowTime(tickDifference(m_context.platform.clock.now(), m_context.state.StartTick), true);
 }
 
-void ClockDisplay::ShowTime(qint32 elapsedMs)
+void ClockDisplay::ShowTime(qint32 elapsedMs, bool running)
 {
     RunState& state = m_context.state;
     const Settings& settings = m_context.settings;
@@ -100,13 +111,37 @@ void ClockDisplay::ShowTime(qint32 elapsedMs)
         if (m_context.ui.ePktSek->text() != points)
             m_context.ui.ePktSek->setText(points);
     }
-    ShowDigits(step.seconds, step.fraction);
+    ShowDigits(step.seconds, step.fraction, running);
 }
 
-void ClockDisplay::ShowDigits(qint32 seconds, qint32 hundredths)
+void ClockDisplay::ShowDigits(qint32 seconds, qint32 hundredths, bool running)
 {
     const DigitValues values = digitValues(seconds, hundredths);
-    forEachDisplay([&](TimeDisplay& d) { d.showDigits(values, m_activeColour, m_passiveColour); });
+    m_context.ui.display.showDigits(values, m_activeColour, m_passiveColour);
+    if (!m_second)
+        return;
+    // A monitor at 60 Hz shows a picture every 16.7 ms: of the clock's 10 ms ticks
+    // every other one reaches it, a picture the monitor could not show is not
+    // painted. A skipped reading follows two ticks later if no tick comes (the
+    // clock was stopped), and a reading that is not a tick (stop, halt, reset)
+    // goes through at once: the public's screen always ends on the operator's time.
+    m_secondValues = values;
+    const double rate = m_second->refreshRate();
+    if (running && rate > 0 && m_secondShown.isValid()
+        && double(m_secondShown.nsecsElapsed()) / 1e6 < 900.0 / rate) {
+        m_secondLate.start();
+        return;
+    }
+    PushDigitsToMonitor();
+}
+
+void ClockDisplay::PushDigitsToMonitor()
+{
+    m_secondLate.stop();
+    if (!m_second)
+        return;
+    m_secondShown.start();
+    m_second->timeDisplay().showDigits(m_secondValues, m_activeColour, m_passiveColour);
 }
 
 void ClockDisplay::ApplyColours()

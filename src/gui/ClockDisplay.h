@@ -1,7 +1,11 @@
 #pragma once
 
+#include "run/ClockReading.h"
+
 #include <QColor>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 
 namespace kelvaro {
 
@@ -26,8 +30,10 @@ public:
     void ClockTimer();
     // Shows the reading of an elapsed time in milliseconds; may warn, switch the
     // colour, give START or ELIMINIEREN, and compute the time points.
-    void ShowTime(qint32 elapsedMs);
-    void ShowDigits(qint32 seconds, qint32 hundredths);
+    // `running`: a tick of the running clock, which reaches the second screen no more
+    // often than its monitor shows pictures; any other reading reaches it at once.
+    void ShowTime(qint32 elapsedMs, bool running = false);
+    void ShowDigits(qint32 seconds, qint32 hundredths, bool running = false);
     void ApplyColours();
     void SetResolution(int acc);
     void PushCompetitorToMonitor();
@@ -44,6 +50,11 @@ private:
     SecondScreen* m_second = nullptr;
     QColor m_activeColour;
     QColor m_passiveColour;
+    void PushDigitsToMonitor();
+
+    QElapsedTimer m_secondShown; // when the second screen was last given a reading
+    DigitValues m_secondValues; // the reading the second screen shows or is to show
+    QTimer m_secondLate; // pushes a held-back reading when no tick follows
 };
 
 } // namespace kelvaro

@@ -18,6 +18,10 @@ public:
         = 0;
     // The bottom band: the date and time, or the outcome of the last run.
     virtual void setBottomBand(const QString& text) = 0;
+    // How many pictures a second the monitor under the window shows; 0 when unknown.
+    // The running clock is not pushed more often than that: a picture the monitor
+    // never shows would be painted for nothing.
+    virtual double refreshRate() const { return 0; }
 };
 
 } // namespace kelvaro

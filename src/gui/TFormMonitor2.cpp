@@ -318,6 +318,12 @@ void TFormMonitor2::setCompetitor(const QString& place, const QString& numberAnd
     m_verein->setText(leader);
 }
 
+double TFormMonitor2::refreshRate() const
+{
+    const QScreen* shownOn = screen();
+    return shownOn ? shownOn->refreshRate() : 0;
+}
+
 void TFormMonitor2::setBottomBand(const QString& text)
 {
     m_date->setText(text);

@@ -45,6 +45,7 @@ public:
     void setCompetitor(const QString& place, const QString& numberAndTeam, const QString& title1,
         const QString& title2, const QString& leader) override;
     void setBottomBand(const QString& text) override;
+    double refreshRate() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -169,11 +169,37 @@ private slots:
         ui.mStart->trigger();
         w.f.advance(12345);
         for (int n = 4; n <= 8; ++n)
-            QCOMPARE(w.digit(n)->value(), ui.display.digits[std::size_t(n - 4)]->value());
+            QTRY_COMPARE(w.digit(n)->value(), ui.display.digits[std::size_t(n - 4)]->value());
         QCOMPARE(w.digit(5)->value(), 1);
         QCOMPARE(w.digit(6)->value(), 2);
         QCOMPARE(w.digit(6)->colorOn(), QColor(0, 0xFF, 0)); // the running colour C3
         QCOMPARE(w.digit(4)->colorOn(), QColor(0x40, 0x40, 0x40)); // leading zero dim
+    }
+
+    // The running clock reaches the public's monitor no more often than it shows
+    // pictures (60 Hz here), yet the monitor never stays behind: a held-back tick
+    // follows by itself, and the stopped time is there at once.
+    void pacedToTheMonitor()
+    {
+        Windows w({ Operator, FullHd }, 1);
+        QCOMPARE(w.monitor->refreshRate(), 60.0);
+        MainControls& ui = w.f.window->controls();
+        const auto hundredths = [&] { return w.digit(8)->value(); };
+        ui.mStart->trigger();
+        w.f.advance(10);
+        QCOMPARE(ui.display.digits[4]->value(), 1);
+        QCOMPARE(hundredths(), 0); // a tick within the monitor's picture time is held back
+        QTRY_COMPARE(hundredths(), 1); // and follows without another tick
+
+        QTest::qWait(20);
+        w.f.advance(10);
+        QCOMPARE(hundredths(), 2); // a picture time later, the tick goes through at once
+        w.f.advance(10);
+        QCOMPARE(hundredths(), 2);
+        w.f.fake.clock.advance(5);
+        ui.mStop->trigger();
+        QCOMPARE(ui.display.digits[4]->value(), 3);
+        QCOMPARE(hundredths(), 3); // the final time at once
     }
 
     void resolution_data()
