@@ -43,14 +43,15 @@ int main(int argc, char* argv[])
 
     kelvaro::TFormMain window(platform, paths);
     prompts.attach(&window, paths.title);
-    // The public window decides at its creation whether it shows, and where.
-    kelvaro::TFormMonitor2 monitor2(window);
+    std::unique_ptr<kelvaro::TFormMonitor2> monitor2;
     std::unique_ptr<kelvaro::TCfgDialog> settingsDialog;
-    // The audio libraries and the sounds are made ready once the window is on screen, in time for
-    // the first START; so is the settings dialog, which no key reaches before.
+    // Once the operator's window is on screen: the public window, which decides at its creation
+    // whether it shows and where (a moment after the main window); the settings dialog, which no
+    // key reaches before; the audio libraries and the sounds, in time for the first START.
     kelvaro::afterFirstFrame(&window, [&sound, &window, &paths, &settingsDialog, &monitor2] {
+        monitor2 = std::make_unique<kelvaro::TFormMonitor2>(window);
         settingsDialog = std::make_unique<kelvaro::TCfgDialog>(window);
-        settingsDialog->setMonitorWindow(&monitor2);
+        settingsDialog->setMonitorWindow(monitor2.get());
         const kelvaro::Settings& s = window.settings();
         sound.load({ s.Sound3, s.Sound4, s.Sound1, s.Sound0, s.Sound2, paths.warningSound() });
     });

@@ -12,6 +12,8 @@ namespace {
 // The first of the families that is installed, looked up once per list: a family that is not
 // installed ("Arial" on Linux) would send every font of the window through the font system's
 // substitution rules, which costs much of the start-up. None installed: the list as it is.
+// The installed families are compared by name: asking the font database whether it has a
+// family runs those substitution rules once more for every name asked.
 QStringList installedFirst(const QStringList& families)
 {
     static QHash<QString, QStringList> resolved;
@@ -19,9 +21,10 @@ QStringList installedFirst(const QStringList& families)
     const auto found = resolved.constFind(key);
     if (found != resolved.cend())
         return *found;
+    static const QStringList installed = QFontDatabase::families();
     QStringList result = families;
     for (const QString& family : families) {
-        if (QFontDatabase::hasFamily(family)) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
             result = { family };
             break;
         }
