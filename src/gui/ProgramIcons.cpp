@@ -1,5 +1,7 @@
 #include "ProgramIcons.h"
 
+#include "Look.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,10 +94,8 @@ void letterOnSheet(QPainter& p, const Palette& c, const QColor& colour, const QS
     p.setPen(Qt::NoPen);
     p.setBrush(c.pick(colour));
     p.drawRoundedRect(QRectF(1, 10, 11, 11), 2, 2);
-    QFont font;
-    font.setPixelSize(10);
-    font.setBold(true);
-    p.setFont(font);
+    // The window's own family: another one would be looked up in the font system for one letter.
+    p.setFont(arialFont(10, true));
     p.setPen(c.pick(Qt::white));
     p.drawText(QRectF(1, 10, 11, 11), Qt::AlignCenter, letter);
 }
