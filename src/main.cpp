@@ -5,6 +5,7 @@
 #include "GermanTranslations.h"
 #include "IniSettingsStore.h"
 #include "LibreOfficeBridge.h"
+#include "Look.h"
 #include "ProgramPrinter.h"
 #include "ScreenMonitorList.h"
 #include "SessionJournal.h"
@@ -25,6 +26,9 @@ int main(int argc, char* argv[])
         = kelvaro::ProgramPaths::forExecutable(QCoreApplication::applicationFilePath());
     QApplication::setApplicationName(paths.title);
     kelvaro::installGermanTranslations(paths.programFolder);
+    // The program's font for every window and dialog, so the system's default family is never
+    // loaded beside it.
+    QApplication::setFont(kelvaro::sansSerifFont(11));
 
     kelvaro::SystemTickClock clock;
     kelvaro::DeferredSoundPlayer sound(paths.programFolder, &QApplication::beep);

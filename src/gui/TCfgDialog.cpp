@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,11 +68,21 @@ ColourValue toColourValue(const QColor& colour)
     return ColourValue(rgb.red()) | (ColourValue(rgb.green()) << 8) | (ColourValue(rgb.blue()) << 16);
 }
 
+// A label that ends at the right of its place. A text longer than the place (the window's font
+// is wider than the one the dialog was laid out for) gets a smaller font rather than losing its
+// first letters.
 QLabel* rightLabel(QWidget* parent, const QString& text, const QRect& place)
 {
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setGeometry(place);
+    QFont font = parent->font();
+    if (font.pixelSize() > 0) {
+        while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > place.width() - 1)
+            font.setPixelSize(font.pixelSize() - 1);
+        if (font != parent->font())
+            l->setFont(font);
+    }
     return l;
 }
 

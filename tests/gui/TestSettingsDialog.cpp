@@ -110,6 +110,20 @@ class TestSettingsDialog : public QObject {
     };
 
 private slots:
+    // Every caption is there whole, none loses its first letters to the field beside it.
+    void captionsShowWhole()
+    {
+        Program p;
+        const QList<QLabel*> labels = p.dialog->findChildren<QLabel*>();
+        QVERIFY(labels.size() >= 20);
+        for (const QLabel* label : labels) {
+            if (label->text().isEmpty())
+                continue;
+            const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            QVERIFY2(needed <= label->width(), qPrintable(label->text()));
+        }
+    }
+
     void fieldsShowTheStoredValues()
     {
         Program p([](Settings& s) {
