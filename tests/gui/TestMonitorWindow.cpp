@@ -186,15 +186,20 @@ private slots:
         MainControls& ui = w.f.window->controls();
         const auto hundredths = [&] { return w.digit(8)->value(); };
         ui.mStart->trigger();
-        w.f.advance(10);
+        ui.Clock->stop(); // the ticks come from the test alone, 10 ms of the run each
+        const auto tick = [&] {
+            w.f.fake.clock.advance(10);
+            w.f.window->clock().ClockTimer();
+        };
+        tick();
         QCOMPARE(ui.display.digits[4]->value(), 1);
         QCOMPARE(hundredths(), 0); // a tick within the monitor's picture time is held back
         QTRY_COMPARE(hundredths(), 1); // and follows without another tick
 
         QTest::qWait(20);
-        w.f.advance(10);
+        tick();
         QCOMPARE(hundredths(), 2); // a picture time later, the tick goes through at once
-        w.f.advance(10);
+        tick();
         QCOMPARE(hundredths(), 2);
         w.f.fake.clock.advance(5);
         ui.mStop->trigger();
