@@ -38,7 +38,7 @@ ClockDisplay::ClockDisplay(MainContext& context, QObject* parent)
 void ClockDisplay::attachSecondScreen(SecondScreen* screen)
 {
     m_second = screen;
-    m_secondShown.invalidate();
+    m_secondShown.reset();
     m_secondLate.stop();
 }
 
@@ -125,10 +125,11 @@ void ClockDisplay::ShowDigits(qint32 seconds, qint32 hundredths, bool running)
     // painted. A skipped reading follows two ticks later if no tick comes (the
     // clock was stopped), and a reading that is not a tick (stop, halt, reset)
     // goes through at once: the public's screen always ends on the operator's time.
+    // The time between pictures is read on the clock the run is timed with.
     m_secondValues = values;
     const double rate = m_second->refreshRate();
-    if (running && rate > 0 && m_secondShown.isValid()
-        && double(m_secondShown.nsecsElapsed()) / 1e6 < 900.0 / rate) {
+    const quint32 now = m_context.platform.clock.now();
+    if (running && rate > 0 && m_secondShown && tickDifference(now, *m_secondShown) < 900.0 / rate) {
         m_secondLate.start();
         return;
     }
@@ -140,7 +141,7 @@ void ClockDisplay::PushDigitsToMonitor()
     m_secondLate.stop();
     if (!m_second)
         return;
-    m_secondShown.start();
+    m_secondShown = m_context.platform.clock.now();
     m_second->timeDisplay().showDigits(m_secondValues, m_activeColour, m_passiveColour);
 }
 

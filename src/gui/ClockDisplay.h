@@ -3,9 +3,10 @@
 #include "run/ClockReading.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+
+#include <optional>
 
 namespace kelvaro {
 
@@ -52,7 +53,8 @@ private:
     QColor m_passiveColour;
     void PushDigitsToMonitor();
 
-    QElapsedTimer m_secondShown; // when the second screen was last given a reading
+    // The tick when the second screen was last given a reading; none yet after attaching.
+    std::optional<quint32> m_secondShown;
     DigitValues m_secondValues; // the reading the second screen shows or is to show
     QTimer m_secondLate; // pushes a held-back reading when no tick follows
 };

@@ -196,15 +196,18 @@ private slots:
         QCOMPARE(hundredths(), 0); // a tick within the monitor's picture time is held back
         QTRY_COMPARE(hundredths(), 1); // and follows without another tick
 
-        QTest::qWait(20);
+        // From here on no event is handled: only the ticks decide what reaches the monitor.
         tick();
-        QCOMPARE(hundredths(), 2); // a picture time later, the tick goes through at once
+        QCOMPARE(ui.display.digits[4]->value(), 2);
+        QCOMPARE(hundredths(), 1); // 10 ms after the last picture: held back
         tick();
-        QCOMPARE(hundredths(), 2);
+        QCOMPARE(hundredths(), 3); // 20 ms after it: through at once
+        tick();
+        QCOMPARE(hundredths(), 3);
         w.f.fake.clock.advance(5);
         ui.mStop->trigger();
-        QCOMPARE(ui.display.digits[4]->value(), 3);
-        QCOMPARE(hundredths(), 3); // the final time at once
+        QCOMPARE(ui.display.digits[4]->value(), 4);
+        QCOMPARE(hundredths(), 4); // the final time at once
     }
 
     void resolution_data()
