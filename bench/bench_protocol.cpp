@@ -2,6 +2,7 @@
 // run (building its row, putting it into the table, ranking the whole table)
 // and writing the web page. Run by hand; prints the median of several runs.
 
+#include "RandomRuns.h"
 #include "protocol/ProtocolHtml.h"
 #include "protocol/Ranking.h"
 #include "protocol/RunRow.h"
@@ -18,37 +19,11 @@
 
 using namespace kelvaro;
 
+using namespace kelvaro::bench;
+
 namespace {
 
 constexpr int Repetitions = 15;
-
-RunRowInput randomRun(QRandomGenerator& random, int number)
-{
-    static const char* const teams[] = { "Rot", "Blau & Weiß", "Grün", "Team Nord", "Die Schnellen", "Gelb" };
-    static const char* const places[] = { "Kiel", "Lübeck", "Nord, Süd, Ost", "München", "Köln", "" };
-    RunRowInput input;
-    input.startNumber = QString::number(number);
-    input.team
-        = QString::fromUtf8(teams[random.bounded(6)]) + QLatin1Char(' ') + QString::number(number % 97);
-    input.place = QString::fromUtf8(places[random.bounded(6)]);
-    input.teamLeader = QStringLiteral("Gruppe %1").arg(random.bounded(40));
-    input.timePoints = formatGeneral(random.bounded(4) * 0.25);
-    input.penaltySeconds = QString::number(random.bounded(3) * 2);
-    input.obstacleFaults = QString::number(random.bounded(5));
-    // Times on a 10 ms grid between 45 and 125 s give ties; one run in twelve is eliminated.
-    input.elapsedMs = random.bounded(12) == 0 ? 0 : 45000 + 10 * random.bounded(8000);
-    input.acc = 2;
-    return input;
-}
-
-QVector<QStringList> rankedTable(int rows, QRandomGenerator& random)
-{
-    QVector<QStringList> table;
-    for (int i = 1; i <= rows; ++i)
-        table.append(RunRow::build(randomRun(random, i)).cells);
-    rankRows(table);
-    return table;
-}
 
 template <typename Work> double medianMs(Work work)
 {

@@ -4,6 +4,7 @@
 // several sizes, compaction included. Run by hand, optionally with a folder on the disk to test:
 //   build/bench/bench_protocol_files [folder]
 
+#include "RandomRuns.h"
 #include "io/FileAccess.h"
 #include "journal/ResultsJournal.h"
 #include "protocol/ProtocolFile.h"
@@ -22,37 +23,12 @@
 
 using namespace kelvaro;
 
+using namespace kelvaro::bench;
+
 namespace {
 
 const QStringList Header { "Nr.", "Team", "Ort", "Teamer", "Z.-Pkt", "Straf", "Hind.", "Punkte", "Zeit",
     "Platz" };
-
-RunRowInput randomRun(QRandomGenerator& random, int number)
-{
-    static const char* const teams[] = { "Rot", "Blau & Weiß", "Grün", "Team Nord", "Die Schnellen", "Gelb" };
-    static const char* const places[] = { "Kiel", "Lübeck", "Nord, Süd, Ost", "München", "Köln", "" };
-    RunRowInput input;
-    input.startNumber = QString::number(number);
-    input.team
-        = QString::fromUtf8(teams[random.bounded(6)]) + QLatin1Char(' ') + QString::number(number % 97);
-    input.place = QString::fromUtf8(places[random.bounded(6)]);
-    input.teamLeader = QStringLiteral("Gruppe %1").arg(random.bounded(40));
-    input.timePoints = QString::number(random.bounded(4));
-    input.penaltySeconds = QString::number(random.bounded(3) * 2);
-    input.obstacleFaults = QString::number(random.bounded(5));
-    input.elapsedMs = random.bounded(12) == 0 ? 0 : 45000 + 10 * random.bounded(8000);
-    input.acc = 2;
-    return input;
-}
-
-QVector<QStringList> rankedTable(int rows, QRandomGenerator& random)
-{
-    QVector<QStringList> table;
-    for (int i = 1; i <= rows; ++i)
-        table.append(RunRow::build(randomRun(random, i)).cells);
-    rankRows(table);
-    return table;
-}
 
 struct Figures {
     double median = 0;

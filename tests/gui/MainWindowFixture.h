@@ -5,6 +5,7 @@
 #include "TFormMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +13,24 @@
 #include <memory>
 
 namespace kelvaro {
+
+// A new, empty working folder made current: what the program writes there (web page, Word
+// document) lands in it. `renew()` in a test's init() gives every test a fresh one.
+class FreshWorkingFolder {
+public:
+    bool renew()
+    {
+        auto fresh = std::make_unique<QTemporaryDir>();
+        if (!fresh->isValid() || !QDir::setCurrent(fresh->path()))
+            return false;
+        m_dir = std::move(fresh);
+        return true;
+    }
+    QString path() const { return m_dir ? m_dir->path() : QString(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
 
 // The real main window on fake services, in a program folder of its own.
 class MainWindowFixture {

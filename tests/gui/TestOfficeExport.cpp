@@ -62,10 +62,7 @@ private slots:
     void init()
     {
         // The Word button's document lands in the working folder, a fresh one for every test.
-        auto fresh = std::make_unique<QTemporaryDir>();
-        QVERIFY(fresh->isValid());
-        QDir::setCurrent(fresh->path());
-        m_workDir = std::move(fresh);
+        QVERIFY(m_workDir.renew());
     }
 
     void wordButtonHandsTheTableToTheWordProcessor()
@@ -205,7 +202,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_workDir;
+    FreshWorkingFolder m_workDir;
 };
 
 QTEST_MAIN(TestOfficeExport)

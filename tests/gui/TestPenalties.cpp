@@ -85,6 +85,16 @@ QWidget* keyTarget(MainWindowFixture& f)
 
 } // namespace
 
+namespace {
+// The window open with a run started (F5): its obstacle-fault field "Hind.:".
+QLineEdit* obstacleFaultsOfARun(kelvaro::MainWindowFixture& f)
+{
+    f.open();
+    f.key(Qt::Key_F5);
+    return f.window->controls().eHindPkt;
+}
+} // namespace
+
 class TestPenalties : public QObject {
     Q_OBJECT
 private slots:
@@ -243,9 +253,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         MainWindowFixture f;
-        f.open();
-        f.key(Qt::Key_F5);
-        QLineEdit* field = f.window->controls().eHindPkt;
+        QLineEdit* field = obstacleFaultsOfARun(f);
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -259,9 +267,7 @@ private slots:
     void pastedTextIsFiltered()
     {
         MainWindowFixture f;
-        f.open();
-        f.key(Qt::Key_F5);
-        QLineEdit* field = f.window->controls().eHindPkt;
+        QLineEdit* field = obstacleFaultsOfARun(f);
         field->setFocus();
         field->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("1a-2 b+"));
@@ -287,9 +293,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, key);
         MainWindowFixture f;
-        f.open();
-        f.key(Qt::Key_F5);
-        QLineEdit* field = f.window->controls().eHindPkt;
+        QLineEdit* field = obstacleFaultsOfARun(f);
         field->setText(text);
         f.key(Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(field->text(), text);

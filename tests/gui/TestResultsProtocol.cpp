@@ -93,10 +93,7 @@ private slots:
     void init()
     {
         // The web page lands in the working folder, a fresh one for every test.
-        auto fresh = std::make_unique<QTemporaryDir>();
-        QVERIFY(fresh->isValid());
-        QDir::setCurrent(fresh->path());
-        m_workDir = std::move(fresh);
+        QVERIFY(m_workDir.renew());
     }
 
     void rankingThroughTheWindow_data()
@@ -470,7 +467,7 @@ private slots:
         enter(f, { "5", 101050, "Gelb" });
 
         QTest::mouseClick(f.find<QToolButton>(button.toLatin1().constData()), Qt::LeftButton);
-        const QString page = QDir(m_workDir->path()).absoluteFilePath(QStringLiteral("kelvaro.html"));
+        const QString page = QDir(m_workDir.path()).absoluteFilePath(QStringLiteral("kelvaro.html"));
         const bool print = button == QLatin1String("sbPrint");
         QCOMPARE(f.fake.shell.opened, print ? QStringList() : QStringList { page });
         QCOMPARE(f.fake.shell.printed, print ? QStringList { page } : QStringList());
@@ -498,18 +495,18 @@ private slots:
         MainWindowFixture f;
         f.open();
         enter(f, { "1", 60000 });
-        QVERIFY(QDir(m_workDir->path()).mkpath(QStringLiteral("kelvaro.html")));
+        QVERIFY(QDir(m_workDir.path()).mkpath(QStringLiteral("kelvaro.html")));
         QTest::mouseClick(f.find<QToolButton>("sbHTML"), Qt::LeftButton);
         QCOMPARE(f.fake.prompts.errors.size(), 1);
         QVERIFY(f.fake.prompts.errors[0].startsWith(QStringLiteral(
             "Löschen Sie die alte Webseite oder speichern Sie diese unter einem anderen Namen: ")));
         QVERIFY(f.fake.prompts.errors[0].endsWith(QStringLiteral("kelvaro.html")));
         QVERIFY(f.fake.shell.opened.isEmpty());
-        QVERIFY(QDir(m_workDir->path()).rmdir(QStringLiteral("kelvaro.html")));
+        QVERIFY(QDir(m_workDir.path()).rmdir(QStringLiteral("kelvaro.html")));
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_workDir;
+    FreshWorkingFolder m_workDir;
 };
 
 QTEST_MAIN(TestResultsProtocol)
