@@ -45,14 +45,14 @@ signals:
 
 private:
     QColor roleColour() const;
+    // Gives the second screen the reading held for it.
+    void PushDigitsToMonitor();
     template <typename F> void forEachDisplay(F&& f);
 
     MainContext& m_context;
     SecondScreen* m_second = nullptr;
     QColor m_activeColour;
     QColor m_passiveColour;
-    void PushDigitsToMonitor();
-
     // The tick when the second screen was last given a reading; none yet after attaching.
     std::optional<quint32> m_secondShown;
     DigitValues m_secondValues; // the reading the second screen shows or is to show
