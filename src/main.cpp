@@ -2,6 +2,7 @@
 #include "DeferredSoundPlayer.h"
 #include "DesktopShell.h"
 #include "DialogPrompts.h"
+#include "FontConfigWarmUp.h"
 #include "GermanTranslations.h"
 #include "IniSettingsStore.h"
 #include "LibreOfficeBridge.h"
@@ -21,6 +22,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Read while the application object below waits for the display server.
+    kelvaro::FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
     const kelvaro::ProgramPaths paths
         = kelvaro::ProgramPaths::forExecutable(QCoreApplication::applicationFilePath());
@@ -58,11 +61,13 @@ int main(int argc, char* argv[])
         settingsDialog->setMonitorWindow(monitor2.get());
         const kelvaro::Settings& s = window.settings();
         sound.load({ s.Sound3, s.Sound4, s.Sound1, s.Sound0, s.Sound2, paths.warningSound() });
+        // The results journal: its lock and first record. After an unclean end the last
+        // session's results are offered back; that question waits for its answer, so it comes
+        // last. No run can be entered this early, so nothing goes unrecorded.
+        window.journal().begin();
     });
     window.show();
     // The operator's keys work at once, also where no window manager hands out the focus.
     window.activateWindow();
-    // After an unclean end the last session's results are offered back.
-    window.journal().begin();
     return app.exec();
 }

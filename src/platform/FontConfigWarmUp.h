@@ -1,0 +1,25 @@
+#pragma once
+
+#include <thread>
+
+namespace kelvaro {
+
+// Reads the system's font configuration (Fontconfig's files and caches) on a thread of its own,
+// started before the application object: the application waits for the display server most of
+// the time it is being set up, and the first font the window asks for is then found at once
+// instead of after those files are read. Where the system has no Fontconfig it does nothing.
+class FontConfigWarmUp {
+public:
+    FontConfigWarmUp();
+    ~FontConfigWarmUp();
+    FontConfigWarmUp(const FontConfigWarmUp&) = delete;
+    FontConfigWarmUp& operator=(const FontConfigWarmUp&) = delete;
+
+    // Returns once the configuration is read (at once where there is nothing to read).
+    void wait();
+
+private:
+    std::thread m_thread;
+};
+
+} // namespace kelvaro
