@@ -31,6 +31,23 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(runs, 1);
     }
+
+    // Shown but never on screen (minimised, another desktop): the work still runs, once.
+    void runsAlsoWhenNoFrameComes()
+    {
+        QWidget window;
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(200, 100);
+        int runs = 0;
+        afterFirstFrame(&window, [&] { ++runs; });
+        window.show();
+        QTest::qWait(200);
+        QCOMPARE(runs, 0); // a moment is left for the frame
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 3000);
+        QVERIFY(!window.windowHandle()->isExposed());
+        QTest::qWait(1200);
+        QCOMPARE(runs, 1);
+    }
 };
 
 QTEST_MAIN(TestAfterFirstFrame)
