@@ -17,11 +17,6 @@ FontConfigWarmUp::FontConfigWarmUp()
 
 FontConfigWarmUp::~FontConfigWarmUp()
 {
-    wait();
-}
-
-void FontConfigWarmUp::wait()
-{
     if (m_thread.joinable())
         m_thread.join();
 }

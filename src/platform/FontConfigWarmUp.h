@@ -8,15 +8,13 @@ namespace kelvaro {
 // started before the application object: the application waits for the display server most of
 // the time it is being set up, and the first font the window asks for is then found at once
 // instead of after those files are read. Where the system has no Fontconfig it does nothing.
+// Destroying it waits for the thread.
 class FontConfigWarmUp {
 public:
     FontConfigWarmUp();
     ~FontConfigWarmUp();
     FontConfigWarmUp(const FontConfigWarmUp&) = delete;
     FontConfigWarmUp& operator=(const FontConfigWarmUp&) = delete;
-
-    // Returns once the configuration is read (at once where there is nothing to read).
-    void wait();
 
 private:
     std::thread m_thread;

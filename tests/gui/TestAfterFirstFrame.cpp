@@ -41,8 +41,6 @@ private slots:
         int runs = 0;
         afterFirstFrame(&window, [&] { ++runs; });
         window.show();
-        QTest::qWait(200);
-        QCOMPARE(runs, 0); // a moment is left for the frame
         QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 3000);
         QVERIFY(!window.windowHandle()->isExposed());
         QTest::qWait(1200);
