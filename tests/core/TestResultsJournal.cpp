@@ -110,16 +110,20 @@ private slots:
     {
         QTest::addColumn<int>("cut");
         QTest::addColumn<int>("flip");
-        QTest::newRow("cut in the middle of the last record") << 9 << -1;
-        QTest::newRow("cut before its line end") << 1 << -1;
-        QTest::newRow("a byte of the last record changed") << 0 << 15;
-        QTest::newRow("checksum changed") << 0 << 3;
+        QTest::addColumn<int>("rowsRead");
+        QTest::addColumn<int>("lostRows");
+        QTest::newRow("cut in the middle of the last record") << 9 << -1 << 1 << 0;
+        QTest::newRow("cut before its line end") << 1 << -1 << 1 << 0;
+        QTest::newRow("a byte of the new row changed") << 0 << 15 << 1 << 1;
+        QTest::newRow("checksum changed: the record still fits") << 0 << 3 << 2 << 0;
     }
 
     void damagedEndCostsOnlyTheLastRecord()
     {
         QFETCH(int, cut);
         QFETCH(int, flip);
+        QFETCH(int, rowsRead);
+        QFETCH(int, lostRows);
         const Rows first = rows({ "12|Rot|N|G|0|0|0|0|58,10|1" });
         const Rows second = rows({ "12|Rot|N|G|0|0|0|0|58,10|1", "7|Blau|S|H|0|0|0|0|65,23|2" });
         const QByteArray intact = journal::headerRecord("kelvaro", "x")
@@ -130,8 +134,63 @@ private slots:
             bytes[bytes.size() - flip] = bytes[bytes.size() - flip] ^ 0x01;
         const journal::Reading reading = journal::read(bytes);
         QVERIFY(reading.damaged);
-        QCOMPARE(reading.intactBytes, intact.size());
-        QCOMPARE(reading.table.rows, first);
+        QCOMPARE(reading.table.rows, second.mid(0, rowsRead));
+        QCOMPARE(reading.lostRows, lostRows);
+    }
+
+    // One byte flipped anywhere in a journal of 30 runs and 5 entries after them costs at most
+    // the runs that byte belongs to; nothing read is wrong.
+    void damagedRecordCostsOnlyWhatItHolds_data()
+    {
+        QTest::addColumn<QByteArray>("within"); // the record hit, found by its start
+        QTest::addColumn<QByteArray>("at"); // the bytes hit within it
+        QTest::addColumn<int>("rowsRead");
+        QTest::addColumn<int>("lostRows");
+        QTest::newRow("first line") << QByteArray("kelvaro-journal") << QByteArray("journal") << 35 << 0;
+        QTest::newRow("a row of the whole table") << QByteArray("S\t") << QByteArray("Team 17") << 34 << 1;
+        QTest::newRow("the titles of the whole table") << QByteArray("S\t") << QByteArray("Kreis") << 35 << 0;
+        QTest::newRow("the new row of a middle change") << QByteArray("C\t33") << QByteArray("Team 33") << 34 << 1;
+        QTest::newRow("the digest of a middle change") << QByteArray("C\t33") << QByteArray("C\t33\t") << 35 << 0;
+        QTest::newRow("an item of a middle change") << QByteArray("C\t33") << QByteArray("\t=\t0") << 32 << 3;
+        QTest::newRow("a line end") << QByteArray("C\t33") << QByteArray("\n") << 32 << 3;
+    }
+
+    void damagedRecordCostsOnlyWhatItHolds()
+    {
+        QFETCH(QByteArray, within);
+        QFETCH(QByteArray, at);
+        QFETCH(int, rowsRead);
+        QFETCH(int, lostRows);
+        // Entries land at the top, so every change copies the rows before it.
+        Rows table = field(30);
+        QByteArray bytes = journal::headerRecord("kelvaro", "x")
+            + journal::snapshotRecord({ table, "Kreismeisterschaft", "" });
+        QVector<Rows> states { table };
+        for (int n = 31; n <= 35; ++n) {
+            Rows next { row(QStringLiteral("%1|Team %1|Ort|T|0|0|0|0|9,00|0").arg(n)) };
+            next += table;
+            bytes += journal::changeRecord(table, next);
+            table = next;
+        }
+        const qsizetype record = within.startsWith("kelvaro") ? 0 : bytes.indexOf("\n" + within) + 1;
+        QVERIFY(record >= 0);
+        // The last byte of `at`, or the one after it when `at` ends in a field's TAB.
+        const qsizetype hit = bytes.indexOf(at, record) + at.size() - (at.endsWith('\t') ? 0 : 1);
+        QVERIFY(hit > record && hit < bytes.indexOf('\n', record + 1) + 1);
+        bytes[hit] = bytes[hit] ^ 0x04;
+
+        const journal::Reading reading = journal::read(bytes);
+        QVERIFY(reading.recognised);
+        QVERIFY(reading.damaged);
+        QCOMPARE(reading.damagedRecords, 1);
+        QCOMPARE(reading.table.rows.size(), rowsRead);
+        QCOMPARE(reading.lostRows, lostRows);
+        // Every row read is a row of the table as it was, in its order.
+        qsizetype from = 0;
+        for (const QStringList& r : reading.table.rows) {
+            from = table.indexOf(r, from);
+            QVERIFY2(from >= 0, qPrintable(r.join(u'|')));
+        }
     }
 
     void foreignOrBrokenStartIsNotAJournal()

@@ -49,17 +49,53 @@ void appendField(QByteArray& out, QStringView text)
     }
 }
 
-void appendRow(QByteArray& out, const QStringList& row)
+quint32 crcUpdate(quint32 c, QByteArrayView bytes)
 {
+    for (const char b : bytes)
+        c = CrcTable[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
+    return c;
+}
+
+QByteArray hex8(quint32 value)
+{
+    return QByteArray::number(value, 16).rightJustified(8, '0');
+}
+
+// The ten cells of a row as written, each with its leading TAB.
+QByteArray rowFields(const QStringList& row)
+{
+    QByteArray out;
     for (int col = 0; col < ResultColumnCount; ++col)
         appendField(out, row.value(col));
+    return out;
+}
+
+// A row written out: its ten cells and their checksum.
+void appendRow(QByteArray& out, const QStringList& row)
+{
+    const QByteArray fields = rowFields(row);
+    out += fields;
+    out += '\t';
+    out += hex8(crc32(fields));
+}
+
+// The digest of a table's rows; none while a row is not known.
+std::optional<quint32> rowsDigest(const QVector<QStringList>& rows)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const QStringList& row : rows) {
+        if (row.isEmpty())
+            return std::nullopt;
+        c = crcUpdate(c, rowFields(row));
+    }
+    return c ^ 0xFFFFFFFFu;
 }
 
 QByteArray finish(QByteArray payload)
 {
     const quint32 crc = crc32(payload);
     payload += '\t';
-    payload += QByteArray::number(crc, 16).rightJustified(8, '0');
+    payload += hex8(crc);
     payload += '\n';
     return payload;
 }
@@ -121,16 +157,46 @@ public:
         out = qsizetype(value);
         return true;
     }
-    bool row(QStringList& out)
+    // A row written out; `intact` tells whether it passes its own checksum (format 2 on).
+    bool row(QStringList& out, int version, bool& intact)
     {
         out.clear();
+        quint32 c = 0xFFFFFFFFu;
         for (int col = 0; col < ResultColumnCount; ++col) {
-            QString cell;
-            if (!text(cell))
+            QByteArrayView field;
+            if (!raw(field))
                 return false;
-            out.append(cell);
+            c = crcUpdate(crcUpdate(c, "\t"), field);
+            out.append(unescape(field));
+        }
+        intact = true;
+        if (version >= 2) {
+            std::optional<quint32> sum;
+            if (!checksum(sum))
+                return false;
+            intact = sum && *sum == (c ^ 0xFFFFFFFFu);
         }
         return true;
+    }
+    // Eight hex digits; an empty optional for a field of another form.
+    bool checksum(std::optional<quint32>& out)
+    {
+        QByteArrayView field;
+        if (!raw(field))
+            return false;
+        bool ok = false;
+        const uint value = field.toUInt(&ok, 16);
+        out = ok && field.size() == 8 ? std::optional<quint32>(value) : std::nullopt;
+        return true;
+    }
+    // The number in field `index` (counted from 0), without reading on; -1 when there is none.
+    qsizetype peekNumber(qsizetype index, qsizetype limit) const
+    {
+        if (index >= m_fields.size())
+            return -1;
+        bool ok = false;
+        const qlonglong value = m_fields[index].toLongLong(&ok);
+        return ok && value >= 0 && value <= limit ? qsizetype(value) : -1;
     }
 
 private:
@@ -199,10 +265,14 @@ bool sameButPlace(const QStringList& a, const QStringList& b)
 // A record count may not exceed what its bytes could hold.
 constexpr qsizetype MaxRows = 1 << 24;
 
-bool applyChange(Fields& f, QVector<QStringList>& rows)
+// Builds the rows after a change. A row written out that fails its own checksum
+// comes in as a row not known (an empty list) and sets `rowsLost`; a row not
+// known stays so through every later copy.
+bool applyChange(
+    Fields& f, QVector<QStringList>& rows, int version, bool& rowsLost, std::optional<quint32>& digest)
 {
     qsizetype count = 0;
-    if (!f.number(count, MaxRows))
+    if (!f.number(count, MaxRows) || (version >= 2 && !f.checksum(digest)))
         return false;
     QVector<QStringList> next;
     next.reserve(std::min<qsizetype>(count, 1 << 16));
@@ -230,10 +300,12 @@ bool applyChange(Fields& f, QVector<QStringList>& rows)
                 return false;
             for (qsizetype k = from; k < from + length; ++k) {
                 QStringList row = rows[k];
-                const std::optional<qint64> place = plainNumber(row[ColumnPlatz]);
-                if (!place || *place + shift < 0 || *place + shift > MaxPlace)
-                    return false;
-                row[ColumnPlatz] = QString::number(*place + shift);
+                if (!row.isEmpty()) {
+                    const std::optional<qint64> place = plainNumber(row[ColumnPlatz]);
+                    if (!place || *place + shift < 0 || *place + shift > MaxPlace)
+                        return false;
+                    row[ColumnPlatz] = QString::number(*place + shift);
+                }
                 next.append(row);
             }
         } else if (kind == "^") {
@@ -242,12 +314,18 @@ bool applyChange(Fields& f, QVector<QStringList>& rows)
             if (!f.number(from, old - 1) || !f.text(place))
                 return false;
             QStringList row = rows[from];
-            row[ColumnPlatz] = place;
+            if (!row.isEmpty())
+                row[ColumnPlatz] = place;
             next.append(row);
         } else if (kind == "+") {
             QStringList row;
-            if (!f.row(row))
+            bool intact = true;
+            if (!f.row(row, version, intact))
                 return false;
+            if (!intact) {
+                row.clear();
+                rowsLost = true;
+            }
             next.append(row);
         } else {
             return false;
@@ -256,6 +334,37 @@ bool applyChange(Fields& f, QVector<QStringList>& rows)
     if (!f.atEnd())
         return false;
     rows = std::move(next);
+    return true;
+}
+
+// A whole table. A row that fails its own checksum comes in as a row not known
+// and sets `rowsLost`; the titles of a damaged record are not taken.
+bool readSnapshot(Fields& f, JournalTable& table, int version, bool intactRecord, bool& rowsLost)
+{
+    QString title1, title2;
+    qsizetype count = 0;
+    if (!f.text(title1) || !f.text(title2) || !f.number(count, MaxRows))
+        return false;
+    QVector<QStringList> rows;
+    rows.reserve(std::min<qsizetype>(count, 1 << 16));
+    for (qsizetype r = 0; r < count; ++r) {
+        QStringList row;
+        bool intact = true;
+        if (!f.row(row, version, intact))
+            return false;
+        if (!intact) {
+            row.clear();
+            rowsLost = true;
+        }
+        rows.append(row);
+    }
+    if (!f.atEnd())
+        return false;
+    table.rows = std::move(rows);
+    if (intactRecord) {
+        table.title1 = title1;
+        table.title2 = title2;
+    }
     return true;
 }
 
@@ -314,6 +423,11 @@ QByteArray changeRecord(const QVector<QStringList>& before, const QVector<QStrin
 
     QByteArray out("C");
     out += '\t' + QByteArray::number(after.size());
+    QVector<QStringList> full;
+    full.reserve(after.size());
+    for (const QStringList& row : after)
+        full.append(row.size() == ResultColumnCount ? row : normalised(row));
+    out += '\t' + hex8(*rowsDigest(full));
     // A run of rows taken over in their old order, each with its place moved by `shift`
     // (0: unchanged), as one item.
     qsizetype copyFrom = -1, copyLength = 0;
@@ -388,58 +502,141 @@ QByteArray closeRecord()
 Reading read(const QByteArray& bytes)
 {
     Reading reading;
+    int version = Version;
+    bool header = true; // the next line is the first
+    bool headerDamaged = false;
+    bool known = true; // the rows followed every change so far
+    qsizetype claimedRows = 0; // how many rows the last whole table or change meant to leave
+    // The rows of changes read since the last one known to fit, until a later digest confirms them.
+    QVector<QStringList> candidate;
+    bool haveCandidate = false;
+    JournalTable table;
     qsizetype start = 0;
-    bool first = true;
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', start);
         if (end < 0)
             break; // the last write was cut off
         const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+        start = end + 1;
         const qsizetype tab = line.lastIndexOf('\t');
         bool ok = false;
-        if (tab < 0 || line.size() - tab - 1 != 8
-            || line.sliced(tab + 1).toUInt(&ok, 16) != crc32(line.first(tab)) || !ok)
-            break;
-        Fields f(splitFields(line.first(tab)));
+        const bool intact = tab >= 0 && line.size() - tab - 1 == 8
+            && line.sliced(tab + 1).toUInt(&ok, 16) == crc32(line.first(tab)) && ok;
+        Fields f(splitFields(tab >= 0 ? line.first(tab) : line));
         QByteArrayView kind;
         f.raw(kind);
-        if (first) {
-            qsizetype version = 0;
-            if (kind != QByteArrayView(Magic.data(), Magic.size()) || !f.number(version, 1000)
-                || version != Version || !f.text(reading.programTitle) || !f.text(reading.started))
-                return reading;
-            reading.recognised = true;
-            first = false;
-        } else {
-            JournalTable table = reading.table;
-            bool applied = false;
-            if (kind == "S") {
-                qsizetype count = 0;
-                applied = f.text(table.title1) && f.text(table.title2) && f.number(count, MaxRows);
-                table.rows.clear();
-                for (qsizetype r = 0; applied && r < count; ++r) {
-                    QStringList row;
-                    applied = f.row(row);
-                    table.rows.append(row);
-                }
-                applied = applied && f.atEnd();
-            } else if (kind == "T") {
-                applied = f.text(table.title1) && f.text(table.title2) && f.atEnd();
-            } else if (kind == "C") {
-                applied = applyChange(f, table.rows);
-            } else if (kind == "X") {
-                applied = f.atEnd();
+        if (header) {
+            header = false;
+            qsizetype found = 0;
+            const bool numbered = kind == QByteArrayView(Magic.data(), Magic.size()) && f.number(found, 1000)
+                && found >= 1 && found <= Version;
+            if (numbered)
+                version = int(found);
+            if (intact && numbered && f.text(reading.programTitle) && f.text(reading.started)) {
+                reading.recognised = true;
+                reading.intactBytes = start;
+                continue;
             }
-            if (!applied)
-                break;
-            reading.table = std::move(table);
-            reading.closed = kind == "X";
-            ++reading.records;
+            if (intact)
+                return reading; // a file of another kind
+            // A damaged first line: the journal is recognised by the first record read after it.
+            headerDamaged = true;
+            ++reading.damagedRecords;
+            continue;
         }
-        start = end + 1;
+
+        const bool wasKnown = known;
+        JournalTable next = table;
+        bool applied = false;
+        bool rowsLost = false;
+        if (kind == "S") {
+            const qsizetype claimed = f.peekNumber(3, MaxRows);
+            // Without row checksums a damaged whole table tells nothing for sure.
+            applied = (intact || version >= 2) && readSnapshot(f, next, version, intact, rowsLost);
+            known = applied;
+            haveCandidate = false;
+            if (applied)
+                claimedRows = next.rows.size();
+            else if (claimed >= 0)
+                claimedRows = claimed;
+        } else if (kind == "T") {
+            applied = intact && f.text(next.title1) && f.text(next.title2) && f.atEnd();
+        } else if (kind == "C") {
+            const qsizetype claimed = f.peekNumber(1, MaxRows);
+            // Whether a change applied to `rows` builds what its digest says.
+            auto fits = [version](const QVector<QStringList>& rows, const std::optional<quint32>& digest) {
+                const std::optional<quint32> built = rowsDigest(rows);
+                return version >= 2 && digest && built && *digest == *built;
+            };
+            std::optional<quint32> digest;
+            Fields items = f;
+            const bool built = applyChange(items, next.rows, version, rowsLost, digest);
+            applied = built && !(intact && rowsLost); // an intact record with a damaged row is not ours
+            // Only a change known to fit is taken: its digest matches the rows it builds, or
+            // (with the rows known so far) the damage lies in a row of its own.
+            if (applied && !(intact && known))
+                applied = fits(next.rows, digest) || (!intact && known && rowsLost);
+            if (applied) {
+                haveCandidate = false;
+            } else if (haveCandidate) {
+                // The change may follow an unverified one before it: together they fit or not.
+                bool lost = false;
+                items = f;
+                haveCandidate = applyChange(items, candidate, version, lost, digest) && !lost;
+                if (haveCandidate && fits(candidate, digest)) {
+                    next.rows = std::move(candidate);
+                    applied = true;
+                    haveCandidate = false;
+                }
+            } else if (built && !rowsLost) {
+                candidate = next.rows; // read, but not yet known to be right
+                haveCandidate = true;
+            }
+            if (applied) {
+                known = true;
+                claimedRows = next.rows.size();
+            } else {
+                known = false;
+                if (claimed >= 0)
+                    claimedRows = claimed;
+            }
+        } else if (kind == "X") {
+            applied = intact && f.atEnd();
+        } else {
+            known = false; // a damaged record of any kind, a change among them
+        }
+        // A record not followed after a damaged one is not damaged itself.
+        if (!intact || (!applied && wasKnown))
+            ++reading.damagedRecords;
+        if (!applied)
+            continue;
+        if (headerDamaged)
+            reading.recognised = true;
+        table = std::move(next);
+        reading.closed = kind == "X";
+        ++reading.records;
         reading.intactBytes = start;
     }
-    reading.damaged = reading.recognised && reading.intactBytes < bytes.size();
+    // Rows not known are left out and counted; so are rows of changes not followed.
+    qsizetype unknownRows = 0;
+    QVector<QStringList> rows;
+    rows.reserve(table.rows.size());
+    for (QStringList& row : table.rows) {
+        if (row.isEmpty())
+            ++unknownRows;
+        else
+            rows.append(std::move(row));
+    }
+    table.rows = std::move(rows);
+    reading.lostRows = unknownRows;
+    if (!known)
+        reading.lostRows += std::max<qsizetype>(0, claimedRows - (table.rows.size() + unknownRows));
+    reading.table = std::move(table);
+    if (!reading.recognised) {
+        reading.damagedRecords = 0;
+        reading.lostRows = 0;
+    }
+    reading.damaged = reading.recognised && (reading.damagedRecords > 0 || start < bytes.size());
     return reading;
 }
 

@@ -23,11 +23,18 @@ struct JournalTable {
 // everything before its TAB, as eight lower-case hex digits, so a record cut
 // off or damaged on the disk is recognised.
 //
-//   kelvaro-journal  1  <program title>  <start, ISO 8601>     first line
-//   S  <title 1>  <title 2>  <n>  <n × 10 cells>               the whole table
+//   kelvaro-journal  2  <program title>  <start, ISO 8601>     first line
+//   S  <title 1>  <title 2>  <n>  <n rows>                     the whole table
 //   T  <title 1>  <title 2>                                    the title lines
-//   C  <m>  <items>                                            a change of the rows
+//   C  <m>  <digest>  <items>                                  a change of the rows
 //   X                                                          clean end
+//
+// A row written out is its ten cells followed by the CRC-32 of those ten fields
+// as written (each with its leading TAB), so a damaged byte costs one row, not
+// the table. The digest of a change is the CRC-32 of all rows of the new table
+// written out that way, one after the other, without their own checksums: a
+// reader that lost a record can tell when a later one fits the table again.
+// Format 1 (still read) had neither the row checksums nor the digest.
 //
 // A change gives the m rows of the new table, top first, as items that refer
 // to the rows before the change (counted from 0): "=" k len copies len rows
@@ -37,7 +44,7 @@ struct JournalTable {
 namespace journal {
 
 inline constexpr QLatin1String Magic("kelvaro-journal");
-inline constexpr int Version = 1;
+inline constexpr int Version = 2;
 
 quint32 crc32(QByteArrayView bytes);
 
@@ -56,13 +63,21 @@ struct Reading {
     JournalTable table; // as of the last intact record
     bool closed = false; // the last intact record is a clean end
     int records = 0; // intact records after the header
-    // Where the intact records end; less than the size when the rest is damaged.
+    // Where the last record read ends; less than the size when the rest is damaged.
     qsizetype intactBytes = 0;
+    // Some bytes of the file could not be read: damaged records or a last write cut off.
     bool damaged = false;
+    int damagedRecords = 0; // records that failed their checksum or did not fit the table
+    // Rows the journal last held that are not in the table read: rows damaged on the disk, or
+    // the rows of changes that could not be followed.
+    qsizetype lostRows = 0;
 };
 
-// Replays the records up to the first one that is cut off, fails its
-// checksum or does not fit the table; everything before it counts.
+// Replays every record that can be read. A record that fails its checksum or
+// does not fit costs only what it holds: its rows that still pass their own
+// checksums are kept, and when a change cannot be followed the table stays as
+// last read until a later record fits it again (a whole table, or a change
+// whose digest matches). Nothing read is ever guessed.
 Reading read(const QByteArray& bytes);
 
 } // namespace journal
