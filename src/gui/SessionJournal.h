@@ -43,7 +43,12 @@ public:
 private:
     JournalTable currentTable() const;
     void restore(const JournalTable& table);
+    void offerRestore();
+    // Keeps the old journal aside under a dated name when that is pending.
     bool keepAside();
+    QString keptAsideText() const;
+    // False, with the reason, while the journal may not be written yet.
+    bool writable(QString& reason);
     void reportFailure(const QString& reason);
 
     MainContext& m_context;
@@ -53,6 +58,8 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<ResultsJournal> m_journal;
     QString m_keptAside;
+    bool m_keepAsidePending = false;
+    QString m_keepAsideReason;
     bool m_failureShown = false;
 };
 

@@ -20,7 +20,11 @@ using namespace kelvaro;
 
 namespace {
 
-const QString RestoreQuestion = QStringLiteral("Die Ergebnisse der letzten Sitzung wiederherstellen?");
+QString restoreQuestion(int runs)
+{
+    return QStringLiteral("Die letzte Sitzung wurde nicht normal beendet.\nIhre %1 wiederherstellen?")
+        .arg(runs == 1 ? QStringLiteral("1 Lauf") : QStringLiteral("%1 Läufe").arg(runs));
+}
 
 void enter(MainWindowFixture& f, const QString& nr, int ms)
 {
@@ -120,7 +124,7 @@ private slots:
             TFormMain& window = f.open();
             f.fake.prompts.answers = { true };
             window.journal().begin();
-            QCOMPARE(f.fake.prompts.questions, QStringList { RestoreQuestion });
+            QCOMPARE(f.fake.prompts.questions, QStringList { restoreQuestion(states[i].rows.size()) });
             QCOMPARE(shown(window), states[i]);
             QVERIFY(window.controls().sbSave->isEnabled());
             QVERIFY(window.journal().keptAside().isEmpty());
@@ -144,7 +148,7 @@ private slots:
         TFormMain& window = f.open();
         f.fake.prompts.answers = { false };
         window.journal().begin();
-        QCOMPARE(f.fake.prompts.questions, QStringList { RestoreQuestion });
+        QCOMPARE(f.fake.prompts.questions, QStringList { restoreQuestion(1) });
         QCOMPARE(window.controls().SortGrid1->dataRows(), QVector<QStringList> { QStringList(10) });
         const QString aside = window.journal().keptAside();
         QVERIFY(QFileInfo(aside).fileName().startsWith("kelvaro-"));
@@ -234,9 +238,88 @@ private slots:
         QCOMPARE(window.controls().SortGrid1->rowCount(), 4);
         QCOMPARE(f.fake.prompts.errors.size(), 1);
         QVERIFY(f.fake.prompts.errors[0].startsWith("Das Ergebnisjournal kann nicht geschrieben werden:"));
+        QVERIFY2(f.fake.prompts.errors[0].contains("Kein Platz mehr auf dem Datenträger"),
+            qPrintable(f.fake.prompts.errors[0]));
         enter(f, "5", 80000);
         QCOMPARE(journal::read(fileBytes(m_journal)).table.rows, window.controls().SortGrid1->dataRows());
         QCOMPARE(f.fake.prompts.errors.size(), 1);
+    }
+
+    // A byte damaged on the disk costs the run it belongs to, is told with the count, and the
+    // damaged journal is kept beside the new one.
+    void damagedJournalIsReadToTheLastRunAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("at");
+        QTest::addColumn<int>("restored");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("first line") << QByteArray("kelvaro-journal") << 3 << "alle Läufe darin konnten gelesen";
+        QTest::newRow("the run of a middle change") << QByteArray("\t12\t") << 2 << "1 Lauf konnte nicht gelesen";
+    }
+
+    void damagedJournalIsReadToTheLastRunAndKept()
+    {
+        QFETCH(QByteArray, at);
+        QFETCH(int, restored);
+        QFETCH(QString, told);
+        QByteArray image;
+        {
+            MainWindowFixture f;
+            f.open().journal().begin();
+            enter(f, "7", 65230);
+            enter(f, "12", 58100);
+            enter(f, "3", 71480);
+            image = fileBytes(m_journal);
+        }
+        const qsizetype hit = image.indexOf(at) + 1;
+        image[hit] = image[hit] ^ 0x02;
+        writeBytes(m_journal, image);
+
+        MainWindowFixture f;
+        TFormMain& window = f.open();
+        f.fake.prompts.answers = { true };
+        window.journal().begin();
+        QCOMPARE(f.fake.prompts.questions.size(), 1);
+        const QString question = f.fake.prompts.questions[0];
+        QVERIFY2(question.contains(told), qPrintable(question));
+        QVERIFY(question.endsWith(restoreQuestion(restored).section('\n', 1)));
+        const QString aside = window.journal().keptAside();
+        QVERIFY(question.contains(QDir::toNativeSeparators(aside)));
+        QCOMPARE(fileBytes(aside), image);
+        QCOMPARE(window.controls().SortGrid1->rowCount(), restored + 1); // and the row for the next entry
+        QVERIFY(window.journal().isJournaling());
+        QCOMPARE(journal::read(fileBytes(m_journal)).table.rows, window.controls().SortGrid1->dataRows());
+    }
+
+    // A full disk at the start still brings the last session back, tells the real reason, and
+    // journals again as soon as there is room.
+    void fullDiskAtStartStillRestores()
+    {
+        QByteArray image;
+        {
+            MainWindowFixture f;
+            f.open().journal().begin();
+            enter(f, "7", 65230);
+            enter(f, "12", 58100);
+            image = fileBytes(m_journal);
+        }
+        writeBytes(m_journal, image);
+        MainWindowFixture f;
+        TFormMain& window = f.open();
+        f.fake.prompts.answers = { true };
+        {
+            const FileSizeLimit full(10);
+            window.journal().begin();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(f.fake.prompts.questions, QStringList { restoreQuestion(2) });
+        QCOMPARE(window.controls().SortGrid1->rowCount(), 3);
+        QCOMPARE(f.fake.prompts.errors.size(), 1);
+        QVERIFY2(f.fake.prompts.errors[0].contains("Kein Platz mehr auf dem Datenträger"),
+            qPrintable(f.fake.prompts.errors[0]));
+        QCOMPARE(fileBytes(m_journal), image); // the old journal is still whole
+        enter(f, "3", 71480);
+        QVERIFY(window.journal().isJournaling());
+        QCOMPARE(journal::read(fileBytes(m_journal)).table.rows, window.controls().SortGrid1->dataRows());
     }
 
     void unwritableDataFolderIsTold()

@@ -1,8 +1,12 @@
 #include "FileAccess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -35,20 +39,62 @@ void syncFolder(const QString& folder)
 #endif
 }
 
+QString systemReason(int error, const QString& path)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    switch (error) {
+    case ENOSPC:
+    case EFBIG:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("Kein Platz mehr auf dem Datenträger von %1. Machen Sie Platz frei "
+                              "oder speichern Sie auf einem anderen Datenträger.")
+            .arg(folder);
+    case EROFS:
+        return QStringLiteral("Der Datenträger von %1 ist schreibgeschützt. Speichern Sie auf einem "
+                              "anderen Datenträger.")
+            .arg(folder);
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Keine Schreibrechte für %1. Geben Sie sich dort Schreibrechte oder "
+                              "speichern Sie an einem anderen Ort.")
+            .arg(folder);
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("Der Ordner %1 fehlt und kann nicht angelegt werden.").arg(folder);
+    case EIO:
+        return QStringLiteral("Der Datenträger von %1 meldet einen Lese- oder Schreibfehler.").arg(folder);
+    default:
+        return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(error)), folder);
+    }
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& reason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
+    // The system's own reason is taken right where a call fails, before anything else can
+    // change errno.
+    errno = 0;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        reason = systemReason(errno ? errno : EACCES, path);
         return false;
     }
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = errno ? systemReason(errno, path) : file.errorString();
+        return false;
+    }
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() || !syncToDisk(file.handle())) {
-        reason = file.errorString();
+        const int error = errno;
+        reason = error ? systemReason(error, path) : file.errorString();
         file.cancelWriting();
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
-        reason = file.errorString();
+        reason = errno ? systemReason(errno, path) : file.errorString();
         return false;
     }
     syncFolder(QFileInfo(path).absolutePath());

@@ -17,6 +17,11 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& 
 // cannot be opened or read or is larger.
 bool readWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes, QString& reason);
 
+// The system's reason for a failed file operation (an errno value) in the
+// operator's words, with a way out where there is one: a full disk, a
+// read-only medium, missing rights on `path`'s folder.
+QString systemReason(int error, const QString& path);
+
 // Flushes what was written through the descriptor to the disk (fsync).
 bool syncToDisk(int fd);
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace kelvaro {
 
 ResultsJournal::ResultsJournal(QString path, QString programTitle)
@@ -18,12 +20,6 @@ ResultsJournal::~ResultsJournal() = default;
 bool ResultsJournal::start(const JournalTable& table, const QString& startedIso, QString& reason)
 {
     m_started = startedIso;
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
-        reason = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")
-                     .arg(QFileInfo(m_path).absolutePath());
-        m_broken = true;
-        return false;
-    }
     return rewrite(table, reason);
 }
 
@@ -36,8 +32,9 @@ bool ResultsJournal::rewrite(const JournalTable& table, QString& reason)
         return false;
     }
     m_file.setFileName(m_path);
+    errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        reason = m_file.errorString();
+        reason = errno ? systemReason(errno, m_path) : m_file.errorString();
         m_broken = true;
         return false;
     }
@@ -51,10 +48,12 @@ bool ResultsJournal::rewrite(const JournalTable& table, QString& reason)
 
 bool ResultsJournal::append(const QByteArray& bytes, QString& reason)
 {
+    errno = 0;
     if (m_file.write(bytes) != bytes.size() || !syncToDisk(m_file.handle())) {
-        reason = m_file.errorString();
-        if (reason.isEmpty() || m_file.error() == QFileDevice::NoError)
-            reason = QStringLiteral("Die Daten erreichen die Platte nicht.");
+        const int error = errno;
+        reason = error ? systemReason(error, m_path) : m_file.errorString();
+        if (reason.isEmpty())
+            reason = systemReason(EIO, m_path);
         m_broken = true;
         return false;
     }
