@@ -6,6 +6,7 @@
 
 #include "RandomRuns.h"
 #include "io/FileAccess.h"
+#include "journal/JournalFormat.h"
 #include "journal/ResultsJournal.h"
 #include "protocol/ProtocolFile.h"
 #include "protocol/Ranking.h"
@@ -140,6 +141,30 @@ int main(int argc, char** argv)
             rows, figures(times));
         std::printf(
             "  journal %lld bytes after 200 entries\n", static_cast<long long>(QFileInfo(path).size()));
+    }
+
+    // What the start after a crash costs before its question: reading a journal of 5,000 runs,
+    // entered one by one as the program journals them (compaction included), and replaying it.
+    {
+        const QString path = folder.filePath(QStringLiteral("kelvaro-restore.journal"));
+        ResultsJournal journal(path, QStringLiteral("kelvaro"));
+        JournalTable current { {}, QStringLiteral("Meisterschaft"), QString() };
+        journal.start(current, QStringLiteral("2025-12-15T10:00:00"), reason);
+        for (int number = 1; number <= 5000; ++number) {
+            appendRowTo(current.rows, RunRow::build(randomRun(random, number)).cells);
+            rankRows(current.rows);
+            journal.record(current, reason);
+        }
+        journal::Reading reading;
+        print("restore 5,000 runs: read and replay the journal", 5000, timed(10, [&] {
+            QByteArray bytes;
+            readWholeFile(path, 512 << 20, bytes, reason);
+            reading = journal::read(bytes);
+        }));
+        std::printf("  journal %lld bytes, %d records, %lld rows read back%s\n",
+            static_cast<long long>(QFileInfo(path).size()), reading.records,
+            static_cast<long long>(reading.table.rows.size()),
+            reading.table == current ? "" : " (NOT the table written)");
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "Look.h"
 #include "ProgramPrinter.h"
 #include "ScreenMonitorList.h"
+#include "SingleInstance.h"
 #include "SessionJournal.h"
 #include "SystemSerialService.h"
 #include "SystemTickClock.h"
@@ -17,6 +18,8 @@
 #include "TFormMonitor2.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QWindow>
 
 #include <memory>
 
@@ -28,6 +31,13 @@ int main(int argc, char* argv[])
     const kelvaro::ProgramPaths paths
         = kelvaro::ProgramPaths::forExecutable(QCoreApplication::applicationFilePath());
     QApplication::setApplicationName(paths.title);
+    // One copy per user and results journal: a second start brings the running copy's window to
+    // the front and ends. When the running copy does not answer, this one goes on and its journal
+    // says that its results are not protected.
+    kelvaro::SingleInstance instance(
+        QFileInfo(kelvaro::SessionJournal::journalPath(paths.title)).absolutePath());
+    if (instance.claim() == kelvaro::SingleInstance::Start::Answered)
+        return 0;
     kelvaro::installGermanTranslations(paths.programFolder);
     // The program's font for every window and dialog, so the system's default family is never
     // loaded beside it.
@@ -50,6 +60,15 @@ int main(int argc, char* argv[])
 
     kelvaro::TFormMain window(platform, paths);
     prompts.attach(&window, paths.title);
+    instance.onRaise([&window] {
+        // A window hidden from outside (another desktop, unmapped) is shown anew where the user is.
+        if (window.windowHandle() && !window.windowHandle()->isExposed())
+            window.hide();
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
     std::unique_ptr<kelvaro::TFormMonitor2> monitor2;
     std::unique_ptr<kelvaro::TCfgDialog> settingsDialog;
     // Once the operator's window is on screen: the public window, which decides at its creation

@@ -79,15 +79,12 @@ void appendRow(QByteArray& out, const QStringList& row)
     out += hex8(crc32(fields));
 }
 
-// The digest of a table's rows; none while a row is not known.
-std::optional<quint32> rowsDigest(const QVector<QStringList>& rows)
+// The digest of a table's rows.
+quint32 rowsDigest(const QVector<QStringList>& rows)
 {
     quint32 c = 0xFFFFFFFFu;
-    for (const QStringList& row : rows) {
-        if (row.isEmpty())
-            return std::nullopt;
+    for (const QStringList& row : rows)
         c = crcUpdate(c, rowFields(row));
-    }
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -239,6 +236,47 @@ std::optional<qint64> plainNumber(const QString& text)
     return value;
 }
 
+// A row while a journal is replayed: its cells and how far its place moved since they were
+// written, applied once at the end, so a long table is not written anew for every entry.
+struct ReplayRow {
+    QStringList cells; // empty: a row not known
+    qint64 place = -1; // the place in the cells as a plain number, -1 when it is none
+    qint64 shift = 0;
+
+    bool known() const { return !cells.isEmpty(); }
+    QStringList materialised() const
+    {
+        if (shift == 0)
+            return cells;
+        QStringList moved = cells;
+        moved[ColumnPlatz] = QString::number(place + shift);
+        return moved;
+    }
+};
+
+using ReplayRows = QVector<ReplayRow>;
+
+ReplayRow replayRow(QStringList cells)
+{
+    ReplayRow row;
+    if (!cells.isEmpty())
+        row.place = plainNumber(cells[ColumnPlatz]).value_or(-1);
+    row.cells = std::move(cells);
+    return row;
+}
+
+// The digest of the rows being replayed; none while a row is not known.
+std::optional<quint32> rowsDigest(const ReplayRows& rows)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const ReplayRow& row : rows) {
+        if (!row.known())
+            return std::nullopt;
+        c = crcUpdate(c, rowFields(row.materialised()));
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
 // How far a place moved: 0 for the same text, the difference of two places written as plain
 // decimal numbers, none for anything else.
 std::optional<qint64> placeShift(const QString& before, const QString& after)
@@ -268,13 +306,12 @@ constexpr qsizetype MaxRows = 1 << 24;
 // Builds the rows after a change. A row written out that fails its own checksum
 // comes in as a row not known (an empty list) and sets `rowsLost`; a row not
 // known stays so through every later copy.
-bool applyChange(
-    Fields& f, QVector<QStringList>& rows, int version, bool& rowsLost, std::optional<quint32>& digest)
+bool applyChange(Fields& f, ReplayRows& rows, int version, bool& rowsLost, std::optional<quint32>& digest)
 {
     qsizetype count = 0;
     if (!f.number(count, MaxRows) || (version >= 2 && !f.checksum(digest)))
         return false;
-    QVector<QStringList> next;
+    ReplayRows next;
     next.reserve(std::min<qsizetype>(count, 1 << 16));
     const qsizetype old = rows.size();
     while (next.size() < count) {
@@ -299,12 +336,12 @@ bool applyChange(
             if (!ok || shift < -MaxPlace || shift > MaxPlace)
                 return false;
             for (qsizetype k = from; k < from + length; ++k) {
-                QStringList row = rows[k];
-                if (!row.isEmpty()) {
-                    const std::optional<qint64> place = plainNumber(row[ColumnPlatz]);
-                    if (!place || *place + shift < 0 || *place + shift > MaxPlace)
+                ReplayRow row = rows[k];
+                if (row.known()) {
+                    const qint64 moved = row.place + row.shift + shift;
+                    if (row.place < 0 || moved < 0 || moved > MaxPlace)
                         return false;
-                    row[ColumnPlatz] = QString::number(*place + shift);
+                    row.shift += shift;
                 }
                 next.append(row);
             }
@@ -313,9 +350,11 @@ bool applyChange(
             QString place;
             if (!f.number(from, old - 1) || !f.text(place))
                 return false;
-            QStringList row = rows[from];
-            if (!row.isEmpty())
-                row[ColumnPlatz] = place;
+            ReplayRow row = rows[from];
+            if (row.known()) {
+                row.cells[ColumnPlatz] = place;
+                row = replayRow(std::move(row.cells));
+            }
             next.append(row);
         } else if (kind == "+") {
             QStringList row;
@@ -326,7 +365,7 @@ bool applyChange(
                 row.clear();
                 rowsLost = true;
             }
-            next.append(row);
+            next.append(replayRow(std::move(row)));
         } else {
             return false;
         }
@@ -339,13 +378,19 @@ bool applyChange(
 
 // A whole table. A row that fails its own checksum comes in as a row not known
 // and sets `rowsLost`; the titles of a damaged record are not taken.
-bool readSnapshot(Fields& f, JournalTable& table, int version, bool intactRecord, bool& rowsLost)
+struct ReplayTable {
+    ReplayRows rows;
+    QString title1;
+    QString title2;
+};
+
+bool readSnapshot(Fields& f, ReplayTable& table, int version, bool intactRecord, bool& rowsLost)
 {
     QString title1, title2;
     qsizetype count = 0;
     if (!f.text(title1) || !f.text(title2) || !f.number(count, MaxRows))
         return false;
-    QVector<QStringList> rows;
+    ReplayRows rows;
     rows.reserve(std::min<qsizetype>(count, 1 << 16));
     for (qsizetype r = 0; r < count; ++r) {
         QStringList row;
@@ -356,7 +401,7 @@ bool readSnapshot(Fields& f, JournalTable& table, int version, bool intactRecord
             row.clear();
             rowsLost = true;
         }
-        rows.append(row);
+        rows.append(replayRow(std::move(row)));
     }
     if (!f.atEnd())
         return false;
@@ -427,7 +472,7 @@ QByteArray changeRecord(const QVector<QStringList>& before, const QVector<QStrin
     full.reserve(after.size());
     for (const QStringList& row : after)
         full.append(row.size() == ResultColumnCount ? row : normalised(row));
-    out += '\t' + hex8(*rowsDigest(full));
+    out += '\t' + hex8(rowsDigest(full));
     // A run of rows taken over in their old order, each with its place moved by `shift`
     // (0: unchanged), as one item.
     qsizetype copyFrom = -1, copyLength = 0;
@@ -508,9 +553,9 @@ Reading read(const QByteArray& bytes)
     bool known = true; // the rows followed every change so far
     qsizetype claimedRows = 0; // how many rows the last whole table or change meant to leave
     // The rows of changes read since the last one known to fit, until a later digest confirms them.
-    QVector<QStringList> candidate;
+    ReplayRows candidate;
     bool haveCandidate = false;
-    JournalTable table;
+    ReplayTable table;
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', start);
@@ -546,7 +591,7 @@ Reading read(const QByteArray& bytes)
         }
 
         const bool wasKnown = known;
-        JournalTable next = table;
+        ReplayTable next = table;
         bool applied = false;
         bool rowsLost = false;
         if (kind == "S") {
@@ -564,7 +609,7 @@ Reading read(const QByteArray& bytes)
         } else if (kind == "C") {
             const qsizetype claimed = f.peekNumber(1, MaxRows);
             // Whether a change applied to `rows` builds what its digest says.
-            auto fits = [version](const QVector<QStringList>& rows, const std::optional<quint32>& digest) {
+            auto fits = [version](const ReplayRows& rows, const std::optional<quint32>& digest) {
                 const std::optional<quint32> built = rowsDigest(rows);
                 return version >= 2 && digest && built && *digest == *built;
             };
@@ -619,19 +664,18 @@ Reading read(const QByteArray& bytes)
     }
     // Rows not known are left out and counted; so are rows of changes not followed.
     qsizetype unknownRows = 0;
-    QVector<QStringList> rows;
-    rows.reserve(table.rows.size());
-    for (QStringList& row : table.rows) {
-        if (row.isEmpty())
-            ++unknownRows;
+    reading.table.rows.reserve(table.rows.size());
+    for (const ReplayRow& row : std::as_const(table.rows)) {
+        if (row.known())
+            reading.table.rows.append(row.materialised());
         else
-            rows.append(std::move(row));
+            ++unknownRows;
     }
-    table.rows = std::move(rows);
+    reading.table.title1 = table.title1;
+    reading.table.title2 = table.title2;
     reading.lostRows = unknownRows;
     if (!known)
-        reading.lostRows += std::max<qsizetype>(0, claimedRows - (table.rows.size() + unknownRows));
-    reading.table = std::move(table);
+        reading.lostRows += std::max<qsizetype>(0, claimedRows - table.rows.size());
     if (!reading.recognised) {
         reading.damagedRecords = 0;
         reading.lostRows = 0;

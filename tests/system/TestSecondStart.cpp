@@ -1,0 +1,154 @@
+// The real program started twice under Xvfb with the same results folder: the second start brings
+// the running copy's window to the front and ends; only when the running copy does not answer
+// (stopped with SIGSTOP) does the second go on and say that its results are not protected.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+constexpr int WaitMs = 15000;
+
+} // namespace
+
+class TestSecondStart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* tool : { "Xvfb", "xdotool" }) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+        }
+        QVERIFY(QFileInfo::exists(QStringLiteral(KELVARO_EXECUTABLE)));
+        m_xvfb.start(QStringLiteral("Xvfb"),
+            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp") });
+        QVERIFY(m_xvfb.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_xvfb.canReadLine() && waited.elapsed() < WaitMs)
+            m_xvfb.waitForReadyRead(100);
+        const QByteArray display = m_xvfb.readLine().trimmed();
+        QVERIFY2(!display.isEmpty(), "Xvfb gave no display");
+        m_display = QStringLiteral(":") + QString::fromLatin1(display);
+    }
+
+    void cleanupTestCase()
+    {
+        m_xvfb.terminate();
+        m_xvfb.waitForFinished();
+    }
+
+    void init() { QVERIFY(m_home.isValid()); }
+
+    void cleanup()
+    {
+        for (QProcess* program : { &m_first, &m_second }) {
+            if (program->state() == QProcess::NotRunning)
+                continue;
+            ::kill(pid_t(program->processId()), SIGCONT);
+            ::kill(pid_t(program->processId()), SIGKILL);
+            program->waitForFinished();
+        }
+    }
+
+    void secondStartShowsTheRunningWindowAndEnds()
+    {
+        start(m_first);
+        const QString window = visibleWindow(QStringLiteral("^kelvaro 2.6$"));
+        QVERIFY(!window.isEmpty());
+        // The running window is hidden; the second start must bring it back.
+        xdotool({ "windowunmap", "--sync", window });
+        QVERIFY(visibleWindows(QStringLiteral("^kelvaro 2.6$")).isEmpty());
+
+        start(m_second);
+        QVERIFY(m_second.waitForFinished(WaitMs));
+        QCOMPARE(m_second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_second.exitCode(), 0);
+        QCOMPARE(m_first.state(), QProcess::Running);
+        QCOMPARE(visibleWindow(QStringLiteral("^kelvaro 2.6$")), window);
+        QCOMPARE(visibleWindows(QStringLiteral("^kelvaro")).size(), 1);
+        QCOMPARE(xdotool({ "getwindowfocus" }), window);
+    }
+
+    void runningCopyThatDoesNotAnswerIsTold()
+    {
+        start(m_first);
+        QVERIFY(!visibleWindow(QStringLiteral("^kelvaro 2.6$")).isEmpty());
+        ::kill(pid_t(m_first.processId()), SIGSTOP);
+
+        QElapsedTimer waited;
+        waited.start();
+        start(m_second);
+        // The second goes on after a second without an answer and says why its results are not
+        // protected.
+        const QString dialog = visibleWindow(QStringLiteral("^kelvaro$"));
+        QVERIFY(!dialog.isEmpty());
+        QVERIFY(waited.elapsed() >= 1000);
+        QCOMPARE(m_second.state(), QProcess::Running);
+        ::kill(pid_t(m_first.processId()), SIGCONT);
+    }
+
+private:
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.multimedia*=false"));
+        return env;
+    }
+
+    void start(QProcess& program)
+    {
+        program.setProcessEnvironment(environment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(KELVARO_EXECUTABLE), {});
+        QVERIFY(program.waitForStarted());
+    }
+
+    QString xdotool(const QStringList& args)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(environment());
+        tool.start(QStringLiteral("xdotool"), args);
+        if (!tool.waitForFinished(WaitMs)) {
+            tool.kill();
+            tool.waitForFinished();
+            return {};
+        }
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+
+    QStringList visibleWindows(const QString& name)
+    {
+        return xdotool({ "search", "--onlyvisible", "--name", name }).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QString visibleWindow(const QString& name)
+    {
+        return xdotool({ "search", "--sync", "--onlyvisible", "--name", name }).section('\n', 0, 0);
+    }
+
+    QProcess m_xvfb;
+    QProcess m_first;
+    QProcess m_second;
+    QString m_display;
+    QTemporaryDir m_home;
+};
+
+QTEST_GUILESS_MAIN(TestSecondStart)
+#include "TestSecondStart.moc"
