@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -106,6 +107,11 @@ bool DesktopShell::printHtmlTo(const QString& path, QPrinter& printer)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QTextDocument document;
+    // In points, as a browser prints the page (its default size, 12 pt): the windows' font is
+    // sized in pixels, which a printer would take as its own, tiny device pixels.
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(12);
+    document.setDefaultFont(font);
     document.setHtml(decodeHtml(file.readAll()));
     printer.setDocName(QFileInfo(path).fileName());
     document.print(&printer);

@@ -1,10 +1,14 @@
 #include "DesktopShell.h"
 #include "ProgramPrinter.h"
+#include "protocol/ProtocolHtml.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +62,8 @@ private slots:
     void printsPageToPdf_data();
     void printsPageToPdf();
     void printsOnTheChosenPaper();
+    void printedTextIsLegible_data();
+    void printedTextIsLegible();
     void unreadablePagePrintsNothing();
     void open_data();
     void open();
@@ -166,6 +172,69 @@ void TestDesktopShell::printsPageToPdf()
     QVERIFY(bytes.size() > 1000);
     const qsizetype pages = pageCount(bytes);
     QVERIFY2(severalPages ? pages > 1 : pages == 1, qPrintable(QString::number(pages)));
+}
+
+void TestDesktopShell::printedTextIsLegible_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("300 dpi") << 300;
+    QTest::newRow("1200 dpi") << 1200;
+}
+
+// The program's results page, printed on A4 at the printer's resolution while every window has
+// the program's pixel-sized font, has its heading and cells in points as on screen: the text boxes
+// read back from the PDF (pdftotext -bbox, in points) are as high as the fonts ask.
+void TestDesktopShell::printedTextIsLegible()
+{
+    QFETCH(int, dpi);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QFont screenFont = QApplication::font();
+    QFont pixelFont(QStringLiteral("Liberation Sans"));
+    pixelFont.setPixelSize(11); // as the program sets it for its windows
+    QApplication::setFont(pixelFont);
+
+    kelvaro::ProtocolPageInput input;
+    input.programTitle = QStringLiteral("kelvaro");
+    input.makerWebAddress = QStringLiteral("kelvaro.example.org");
+    input.titleLine1 = QStringLiteral("Kreismeisterschaft");
+    input.headerRow = QStringList { "Nr.", "Team", "Ort", "Teamer", "Z.-Pkt", "Straf", "Hind.", "Punkte", "Zeit",
+        "Platz" };
+    input.rows = { QStringList { "7", "Wolkenbruch", "Nord", "Ilse", "0", "0", "0", "0", "65,23", "1" } };
+    const QString page = m_dir.filePath("lesbar.html");
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kelvaro::protocolHtml(input));
+    file.close();
+
+    const QString pdfPath = m_dir.filePath(QString("lesbar-%1.pdf").arg(dpi));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+    printer.setResolution(dpi);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    DesktopShell shell;
+    const bool printed = shell.printHtmlTo(page, printer);
+    QApplication::setFont(screenFont);
+    QVERIFY(printed);
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdfPath, QStringLiteral("-") });
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString boxes = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    auto height = [&boxes](const QString& word) {
+        const QRegularExpressionMatch box
+            = QRegularExpression(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">%1<")
+                                     .arg(word))
+                  .match(boxes);
+        return box.hasMatch() ? box.captured(2).toDouble() - box.captured(1).toDouble() : 0.0;
+    };
+    // A text box is about 1.15 times the font's size high.
+    const double heading = height(QStringLiteral("Zeitenprotokoll"));
+    const double cell = height(QStringLiteral("Wolkenbruch"));
+    qInfo("heading %.1f pt, cell %.1f pt high", heading, cell);
+    QVERIFY2(heading >= 14 * 1.1 && heading < 40, qPrintable(QString::number(heading)));
+    QVERIFY2(cell >= 9 * 1.1 && cell < 20, qPrintable(QString::number(cell)));
 }
 
 // The paper and orientation of the printer set-up reach the printed page.
