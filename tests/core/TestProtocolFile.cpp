@@ -141,6 +141,16 @@ private slots:
             "12|Rot|Nord|Gruppe 1|2|6|4|6|71,48|1\n3|B\u00e4r| | |0|0|0|EL|EL|EL\n | | | | | | | | |\nNr|.x| "
             "| | | | | |1|");
     }
+
+    // Cells with the CSV separator or quotes are quoted and read back in their columns.
+    void csvCellsWithSeparatorsReadBack()
+    {
+        const Rows rows { row("5|Blau; Weiß Essen|\"Blitz\" Team|A;B|0|0|0|0|0,50|1"),
+            row("6|\"|Ort|T|0|0|0|0|3,31|2") };
+        const QByteArray csv = protocolCsv(Header, rows);
+        QVERIFY(csv.contains("5;\"Blau; Wei\xDF Essen\";\"\"\"Blitz\"\" Team\";\"A;B\";0;"));
+        QCOMPARE(readProtocolRows(csv), rows);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProtocolFile)

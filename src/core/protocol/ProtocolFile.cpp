@@ -24,12 +24,23 @@ void appendTextLine(QString& out, const QStringList& row)
     out += LineEnd;
 }
 
+// A cell that holds the separator, a double quote, a TAB or a line break is quoted the standard
+// way (in double quotes, a quote doubled), as spreadsheets write and read it; any other stands as
+// it is.
 void appendCsvLine(QString& out, const QStringList& row)
 {
     for (int col = 0; col < ResultColumnCount; ++col) {
         if (col > 0)
             out += QLatin1Char(';');
-        out += row.value(col);
+        const QString cell = row.value(col);
+        if (cell.contains(QLatin1Char(';')) || cell.contains(QLatin1Char('"')) || cell.contains(QLatin1Char('\t'))
+            || cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n'))) {
+            out += QLatin1Char('"');
+            out += QString(cell).replace(QLatin1String("\""), QLatin1String("\"\""));
+            out += QLatin1Char('"');
+        } else {
+            out += cell;
+        }
     }
     out += LineEnd;
 }

@@ -5,6 +5,20 @@
 
 namespace kelvaro {
 
+namespace {
+
+// A spreadsheet writes an empty row as separators only (";;;" or TABs): no starter.
+bool blankLine(QStringView line)
+{
+    for (const QChar c : line) {
+        if (c != u' ' && c != u'\t' && c != u';' && c != u',' && c != u'"')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QStringList starterLines(const QByteArray& bytes)
 {
     QString text = decodeText(bytes);
@@ -19,7 +33,7 @@ QStringList starterLines(const QByteArray& bytes)
         const QChar c = atEnd ? QChar() : text[i];
         if (!atEnd && c != u'\r' && c != u'\n')
             continue;
-        if (i > start)
+        if (i > start && !blankLine(QStringView(text).mid(start, i - start)))
             lines.append(text.mid(start, i - start));
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
