@@ -92,7 +92,7 @@ bool ResultsProtocol::AppendRun()
     ui.bAbbruch->setEnabled(false);
     ui.mAbbruch->setEnabled(false);
     // The new row reaches the grid together with the ranking: one model reset, not two.
-    rankRows(std::move(rows), selected);
+    rankRows(std::move(rows), selected, row.cells);
     return true;
 }
 
@@ -102,12 +102,20 @@ void ResultsProtocol::RankTable()
     rankRows(grid->dataRows(), grid->selectionTopRow());
 }
 
-void ResultsProtocol::rankRows(QVector<QStringList> rows, int rowToKeep)
+void ResultsProtocol::rankRows(QVector<QStringList> rows, int rowToKeep, const QStringList& entered)
 {
     MainControls& ui = m_context.ui;
     SortGrid* grid = ui.SortGrid1;
     kelvaro::rankRows(rows);
-    const qsizetype found = findStartNumberRow(rows, ui.cbStartN->currentText());
+    // The run just entered, not an earlier run of the same start number: the last row with its
+    // cells (a row equal in every cell shares its place anyway).
+    qsizetype found = -1;
+    for (qsizetype r = rows.size() - 1; r >= 0 && found < 0 && !entered.isEmpty(); --r) {
+        if (rows[r].mid(0, ColumnPlatz) == entered.mid(0, ColumnPlatz))
+            found = r;
+    }
+    if (found < 0)
+        found = findStartNumberRow(rows, ui.cbStartN->currentText());
     grid->setDataRows(std::move(rows));
     grid->setSortState(ColumnZeit, SortGrid::SortDirection::Ascending);
     // Without a row of the start number the selection stays where it was.

@@ -39,7 +39,9 @@ private:
     bool SortGrid1SelectCell(int col, int row);
     bool SortGrid1KeyPress(QChar key) const;
     // Ranks the rows, puts them into the grid and selects the row of the start number.
-    void rankRows(QVector<QStringList> rows, int rowToKeep);
+    // Ranks and shows the rows; selects the run just entered (`entered`, its cells), else the
+    // first row of the start number, else keeps `rowToKeep`.
+    void rankRows(QVector<QStringList> rows, int rowToKeep, const QStringList& entered = {});
 
     MainContext& m_context;
 };

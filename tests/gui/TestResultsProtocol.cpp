@@ -126,8 +126,12 @@ private slots:
         QTest::newRow("elimination last") << Runs { { "1", 70000 }, { "2", Eliminated } } << false << "1|2"
                                           << "70,00|EL"
                                           << "1|EL" << 2 << "ELIMINIERT";
-        QTest::newRow("same start number twice: the upper row")
+        QTest::newRow("same start number twice: the run just entered, below")
             << Runs { { "8", 60000 }, { "8", 70000 } } << false << "8|8"
+            << "60,00|70,00"
+            << "1|2" << 2 << "Strafpunkte:0   Rang:2";
+        QTest::newRow("same start number twice: the run just entered, above")
+            << Runs { { "8", 70000 }, { "8", 60000 } } << false << "8|8"
             << "60,00|70,00"
             << "1|2" << 1 << "Strafpunkte:0   Rang:1";
     }
@@ -303,8 +307,8 @@ private slots:
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QString>("numbers");
         QTest::addColumn<QString>("places");
-        QTest::newRow("yes, top row: equal times numbered on") << 1 << true << "2|3|5|4"
-                                                               << "1|2|3|EL";
+        QTest::newRow("yes, top row: equal times share their place") << 1 << true << "2|3|5|4"
+                                                                     << "1|1|3|EL";
         QTest::newRow("yes, EL row") << 5 << true << "1|2|3|5"
                                      << "1|2|3|4";
         QTest::newRow("no") << 2 << false << "1|2|3|5|4"

@@ -97,16 +97,19 @@ qsizetype findStartNumberRow(const QVector<QStringList>& rows, const QString& st
 
 void renumberAfterDelete(QVector<QStringList>& rows)
 {
-    qsizetype place = 0;
-    for (QStringList& row : rows) {
-        if (isEmptyRow(row)) {
-            setPlace(row, QString());
-            continue;
-        }
-        ++place;
-        setPlace(
-            row, row.value(ColumnZeit) == EliminatedMark ? QString(EliminatedMark) : QString::number(place));
+    // The ranking by time of a copy that remembers each row's position.
+    QVector<QStringList> ranked;
+    ranked.reserve(rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        QStringList row = rows[r];
+        while (row.size() < ResultColumnCount)
+            row.append(QString());
+        row.append(QString::number(r));
+        ranked.append(std::move(row));
     }
+    rankRows(ranked);
+    for (const QStringList& row : std::as_const(ranked))
+        setPlace(rows[row.last().toLongLong()], row[ColumnPlatz]);
 }
 
 bool tableHoldsResults(const QVector<QStringList>& rows)

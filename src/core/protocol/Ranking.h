@@ -29,9 +29,9 @@ void rankRows(QVector<QStringList>& rows);
 // -1 when none does.
 qsizetype findStartNumberRow(const QVector<QStringList>& rows, const QString& startNumber);
 
-// After a row was deleted: places by row position without sorting, so equal
-// times get consecutive places until the next ranking; "EL" stays "EL" and
-// empty rows get no place and take no number.
+// After a row was deleted: the places of the ranking by time (shared places
+// too, "EL" for "EL", none for empty rows), whatever order the rows are shown
+// in; the order stays.
 void renumberAfterDelete(QVector<QStringList>& rows);
 
 // True when some data row has a place, which enables the protocol commands.
