@@ -25,14 +25,26 @@ bool DialogPrompts::askYesNo(const QString& question)
     return m_yesNo->AskYesNo(question);
 }
 
+namespace {
+
+// Messages carry the operator's texts and file names: shown as plain text, never as markup.
+void showMessage(QWidget* window, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, window);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
 void DialogPrompts::error(const QString& text)
 {
-    QMessageBox::critical(m_window, QApplication::applicationName(), text);
+    showMessage(m_window, QMessageBox::Critical, QApplication::applicationName(), text);
 }
 
 void DialogPrompts::information(const QString& title, const QString& text)
 {
-    QMessageBox::information(m_window, title, text);
+    showMessage(m_window, QMessageBox::Information, title, text);
 }
 
 QString DialogPrompts::openFileName(const QString& title, const QString& folder, const QString& filter)

@@ -5,6 +5,7 @@
 #include "ProductInfo.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QToolButton>
@@ -33,7 +34,11 @@ void GeneralCommands::bHelpClick()
                                              .arg(QFileInfo(help).absoluteFilePath()));
         return;
     }
-    m_context.platform.shell.open(help);
+    if (!m_context.platform.shell.open(help))
+        m_context.platform.prompts.error(
+            QStringLiteral("Für die Hilfe %1 konnte kein Browser gestartet werden. Öffnen Sie die Datei "
+                           "von Hand in einem Browser.")
+                .arg(QDir::toNativeSeparators(QFileInfo(help).absoluteFilePath())));
 }
 
 void GeneralCommands::sbInfoClick()
@@ -53,7 +58,10 @@ void GeneralCommands::Drucker1Click()
 
 void GeneralCommands::ImageDEClick()
 {
-    m_context.platform.shell.open(QStringLiteral("http://") + QString::fromLatin1(MakerWebAddress));
+    const QString address = QStringLiteral("http://") + QString::fromLatin1(MakerWebAddress);
+    if (!m_context.platform.shell.open(address))
+        m_context.platform.prompts.error(
+            QStringLiteral("Für %1 konnte kein Browser gestartet werden.").arg(address));
 }
 
 } // namespace kelvaro

@@ -45,6 +45,7 @@ QLabel* label(QWidget* parent, const QString& text, int left, int top, const QFo
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
     l->setFont(font);
     l->setAlignment(align);
     l->adjustSize();
@@ -175,6 +176,7 @@ void buildTitleBar(QWidget* window, MainControls& ui)
     mark("ImageDE3", makerAddressEnding(), 405, 8, arialFont(19, true), QColor(0x80, 0x80, 0x80), false);
 
     ui.PanelDate = named(new QLabel(QStringLiteral("00:00"), ui.Panel1), "PanelDate");
+    ui.PanelDate->setTextFormat(Qt::PlainText);
     ui.PanelDate->setFont(arialFont(24, false));
     ui.PanelDate->setAlignment(Qt::AlignCenter);
     ui.PanelDate->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace kelvaro {
 
@@ -37,6 +38,16 @@ QString ProgramPaths::helpFile() const
 QString ProgramPaths::wordTemplate() const
 {
     return besideExecutable(executable, QStringLiteral(".doc"));
+}
+
+QString dialogStartFolder(const QString& lastUsed)
+{
+    if (!lastUsed.isEmpty() && QFileInfo(lastUsed).isDir())
+        return lastUsed;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 } // namespace kelvaro

@@ -25,4 +25,8 @@ struct ProgramPaths {
     QString caption() const { return title + QStringLiteral(" 2.6"); }
 };
 
+// Where a file dialog starts: the last folder used, else the user's documents folder, else the
+// home folder; only a folder that is there.
+QString dialogStartFolder(const QString& lastUsed);
+
 } // namespace kelvaro

@@ -2,6 +2,7 @@
 
 #include "MainContext.h"
 #include "OfficeExport.h"
+#include "ProgramPaths.h"
 #include "ResultsProtocol.h"
 #include "RunCommands.h"
 #include "SortGrid.h"
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -32,6 +34,17 @@ QStringList headerRow(const SortGrid* grid)
     for (int col = 0; col < ResultColumnCount; ++col)
         header << grid->cell(col, 0);
     return header;
+}
+
+// A protocol has a line with a start number and a time (or "EL") in their columns.
+bool holdsRuns(const QVector<QStringList>& rows)
+{
+    static const QRegularExpression time(QStringLiteral("^\\s*(\\d+([,.]\\d+)?|EL)\\s*$"));
+    for (const QStringList& row : rows) {
+        if (!row.value(ColumnNr).trimmed().isEmpty() && time.match(row.value(ColumnZeit)).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -63,10 +76,7 @@ QString ProtocolFiles::openFilter()
 
 QString ProtocolFiles::dialogFolder() const
 {
-    if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir())
-        return m_lastFolder;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return dialogStartFolder(m_lastFolder);
 }
 
 void ProtocolFiles::rememberFolder(const QString& fileName)
@@ -91,8 +101,15 @@ void ProtocolFiles::SaveProtocol()
         return;
     if (type < Csv || type > Text)
         type = Text;
-    // A name typed without an extension gets the one of the chosen type.
-    if (QFileInfo(name).suffix().isEmpty())
+    // An extension typed that names one of the offered types chooses that type; a name typed
+    // without an extension gets the one of the chosen type.
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    for (int t = Csv; t <= Text; ++t) {
+        if (suffix == QLatin1String(TypeExtensions[t - 1])
+            || (t == WebPage && suffix == QLatin1String("htm")))
+            type = t;
+    }
+    if (suffix.isEmpty())
         name += QLatin1Char('.') + QLatin1String(TypeExtensions[type - 1]);
     m_context.settings.FiltInd = type;
     rememberFolder(name);
@@ -143,7 +160,13 @@ bool ProtocolFiles::ReadProtocolText(const QString& fileName)
                                              .arg(QDir::toNativeSeparators(fileName), reason));
         return false;
     }
-    m_context.ui.SortGrid1->setDataRows(readProtocolRows(bytes));
+    QVector<QStringList> rows = readProtocolRows(bytes);
+    if (!holdsRuns(rows)) {
+        m_context.platform.prompts.error(QStringLiteral("Die Datei %1 enthält kein Zeitenprotokoll.")
+                                             .arg(QDir::toNativeSeparators(fileName)));
+        return false;
+    }
+    m_context.ui.SortGrid1->setDataRows(std::move(rows));
     m_results.RankTable();
     m_results.UpdateProtocolButtons();
     return true;

@@ -218,10 +218,19 @@ void ResultsProtocol::ShowProtocolPage(bool print)
     // anything else of that name (a folder) is not handed on.
     if (!QFileInfo(page).isFile())
         return;
-    if (print)
-        m_context.platform.shell.printHtml(page);
-    else
-        m_context.platform.shell.open(page);
+    Prompts& prompts = m_context.platform.prompts;
+    if (print) {
+        const QString printer = m_context.platform.shell.printHtml(page);
+        if (printer.isEmpty())
+            prompts.error(QStringLiteral("Das Protokoll wurde nicht gedruckt: kein Drucker eingerichtet. "
+                                         "Richten Sie einen Drucker ein (Druckereinrichtung)."));
+        else
+            prompts.information(QStringLiteral("Drucken"),
+                QStringLiteral("Das Protokoll wurde an den Drucker „%1“ geschickt.").arg(printer));
+    } else if (!m_context.platform.shell.open(page)) {
+        prompts.error(QStringLiteral("Für die Webseite %1 konnte kein Browser gestartet werden.")
+                          .arg(QDir::toNativeSeparators(page)));
+    }
 }
 
 } // namespace kelvaro

@@ -95,7 +95,9 @@ void SessionJournal::begin()
 
     m_journal = std::make_unique<ResultsJournal>(m_path, m_context.paths.title);
     QString reason;
-    if (!writable(reason) || !m_journal->start(currentTable(), QDateTime::currentDateTime().toString(Qt::ISODateWithMs), reason))
+    if (!writable(reason)
+        || !m_journal->start(
+            currentTable(), QDateTime::currentDateTime().toString(Qt::ISODateWithMs), reason))
         reportFailure(reason);
 
     MainControls& ui = m_context.ui;
@@ -165,7 +167,8 @@ void SessionJournal::offerRestore()
 QString SessionJournal::keptAsideText() const
 {
     if (!m_keptAside.isEmpty())
-        return QStringLiteral("Das Journal bleibt als %1 erhalten.").arg(QDir::toNativeSeparators(m_keptAside));
+        return QStringLiteral("Das Journal bleibt als %1 erhalten.")
+            .arg(QDir::toNativeSeparators(m_keptAside));
     return QStringLiteral("Das Journal bleibt unverändert als %1 erhalten; es wird nicht überschrieben.")
         .arg(QDir::toNativeSeparators(m_path));
 }

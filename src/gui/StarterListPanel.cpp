@@ -1,5 +1,7 @@
 #include "StarterListPanel.h"
 
+#include "ProgramPaths.h"
+
 #include "ColorButton.h"
 #include "MainContext.h"
 #include "starters/StarterFile.h"
@@ -66,9 +68,11 @@ StarterListPanel::StarterListPanel(MainContext& context, QObject* parent)
 void StarterListPanel::bDBClick()
 {
     const QString path = m_context.platform.prompts.openFileName(QStringLiteral("Starterliste öffnen"),
-        m_context.paths.programFolder, QStringLiteral("Text file (*.txt *.csv)"));
-    if (!path.isEmpty())
-        loadFile(path);
+        dialogStartFolder(m_lastFolder), QStringLiteral("Text file (*.txt *.csv)"));
+    if (path.isEmpty())
+        return;
+    m_lastFolder = QFileInfo(path).absolutePath();
+    loadFile(path);
 }
 
 bool StarterListPanel::loadFile(const QString& path)

@@ -30,6 +30,7 @@ private:
     void showPosition();
 
     MainContext& m_context;
+    QString m_lastFolder; // of the last starter list opened
     // The field separator of the list loaded last: TAB, ";" or ",".
     QChar m_separator = u'\t';
 };

@@ -22,6 +22,7 @@ TFDlgYesNo::TFDlgYesNo(const QString& programTitle, QWidget* parent)
 
     // A long question wraps inside the label; the dialog keeps its size.
     m_label = new QLabel(QStringLiteral("?"), this);
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setGeometry(46, 4, 169, 49);
     m_label->setAlignment(Qt::AlignCenter);

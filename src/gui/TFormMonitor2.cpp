@@ -33,6 +33,7 @@ QLabel* band(QWidget* parent, const char* name, const QColor& background, const 
 {
     auto* b = new QLabel(parent);
     b->setObjectName(QLatin1String(name));
+    b->setTextFormat(Qt::PlainText); // the operator's texts, never markup
     b->setAlignment(Qt::AlignCenter);
     setBackground(b, background);
     setTextColour(b, text);

@@ -81,24 +81,24 @@ QString resolveNumericReferences(const QString& html)
 
 } // namespace
 
-void DesktopShell::open(const QString& fileOrUrl)
+bool DesktopShell::open(const QString& fileOrUrl)
 {
     if (fileOrUrl.isEmpty())
-        return;
+        return false;
     const QRegularExpression webAddress(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
     const QUrl url = webAddress.match(fileOrUrl).hasMatch()
         ? QUrl(fileOrUrl, QUrl::TolerantMode)
         : QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath());
-    // Without a handler openUrl fails; the program says nothing about it.
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
-void DesktopShell::printHtml(const QString& path)
+QString DesktopShell::printHtml(const QString& path)
 {
     const ProgramPrinter standard;
     const std::unique_ptr<QPrinter> printer = (m_printer ? *m_printer : standard).makePrinter();
-    if (printer)
-        printHtmlTo(path, *printer);
+    if (!printer || !printHtmlTo(path, *printer))
+        return {};
+    return printer->printerName();
 }
 
 bool DesktopShell::printHtmlTo(const QString& path, QPrinter& printer)

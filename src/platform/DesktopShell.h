@@ -17,12 +17,12 @@ class DesktopShell : public Shell {
 public:
     // A web address ("http://...", any "scheme://") opens in the browser, anything
     // else is a local file, relative to the current folder.
-    void open(const QString& fileOrUrl) override;
+    bool open(const QString& fileOrUrl) override;
     // The printer as the printer set-up chose it; without it the default printer prints.
     void usePrinter(const ProgramPrinter* printer) { m_printer = printer; }
-    // Prints on the chosen printer, else the default printer; without one, or when
-    // the file cannot be read, nothing happens.
-    void printHtml(const QString& path) override;
+    // Prints on the chosen printer, else the default printer, and names it; without one,
+    // or when the file cannot be read, nothing is printed and the name is empty.
+    QString printHtml(const QString& path) override;
 
     // Prints the page on the given printer; false when the file cannot be read.
     bool printHtmlTo(const QString& path, QPrinter& printer);

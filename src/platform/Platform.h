@@ -40,10 +40,11 @@ public:
 class Shell {
 public:
     virtual ~Shell() = default;
-    // Opens a file or a web address with the system's handler; no report when there is none.
-    virtual void open(const QString& fileOrUrl) = 0;
-    // Prints an HTML file on the default printer without questions; nothing happens without a printer.
-    virtual void printHtml(const QString& path) = 0;
+    // Opens a file or a web address with the system's handler; false when none could be started.
+    virtual bool open(const QString& fileOrUrl) = 0;
+    // Prints an HTML file on the chosen or the default printer without questions; the printer's
+    // name, empty when there is no printer or the page could not be printed.
+    virtual QString printHtml(const QString& path) = 0;
 };
 
 class MonitorList {

@@ -137,9 +137,8 @@ void TestRanking::renumbersAfterDelete_data()
 
     QTest::newRow("equal times share their place") << QStringList { "7:65,23", "5:65,23", "9:101,05", "3:EL" }
                                                    << QStringList { "7:1", "5:1", "9:3", "3:EL" };
-    QTest::newRow("sorted by another column: places by time, order kept")
-        << QStringList { "9:101,05", "3:EL", "7:65,23", "4:4,51", "8:3,31" }
-        << QStringList { "9:4", "3:EL", "7:3", "4:2", "8:1" };
+    QTest::newRow("sorted by another column: places by time, order kept") << QStringList { "9:101,05", "3:EL",
+        "7:65,23", "4:4,51", "8:3,31" } << QStringList { "9:4", "3:EL", "7:3", "4:2", "8:1" };
     QTest::newRow("emptied only row") << QStringList { "-" } << QStringList { ":" };
     QTest::newRow("empty rows take no number")
         << QStringList { "-", "7:65,23", "5:70,00" } << QStringList { ":", "7:1", "5:2" };

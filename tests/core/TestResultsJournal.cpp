@@ -149,8 +149,10 @@ private slots:
         QTest::newRow("first line") << QByteArray("kelvaro-journal") << QByteArray("journal") << 35 << 0;
         QTest::newRow("a row of the whole table") << QByteArray("S\t") << QByteArray("Team 17") << 34 << 1;
         QTest::newRow("the titles of the whole table") << QByteArray("S\t") << QByteArray("Kreis") << 35 << 0;
-        QTest::newRow("the new row of a middle change") << QByteArray("C\t33") << QByteArray("Team 33") << 34 << 1;
-        QTest::newRow("the digest of a middle change") << QByteArray("C\t33") << QByteArray("C\t33\t") << 35 << 0;
+        QTest::newRow("the new row of a middle change")
+            << QByteArray("C\t33") << QByteArray("Team 33") << 34 << 1;
+        QTest::newRow("the digest of a middle change")
+            << QByteArray("C\t33") << QByteArray("C\t33\t") << 35 << 0;
         QTest::newRow("an item of a middle change") << QByteArray("C\t33") << QByteArray("\t=\t0") << 32 << 3;
         QTest::newRow("a line end") << QByteArray("C\t33") << QByteArray("\n") << 32 << 3;
     }

@@ -56,7 +56,8 @@ void TestStarterFile::splitsLines_data()
         << QByteArray("\r\nNr.\tTeam\tOrt\r\n1\tA\r\n") << QStringList { "1\tA" };
     QTest::newRow("one line without line end") << QByteArray("7\tX") << QStringList { "7\tX" };
     QTest::newRow("a spreadsheet's empty rows are no starters")
-        << QByteArray("1;A;O;T\r\n;;;\r\n\t\t\t\r\n  \r\n\"\";\"\"\r\n2;B\r\n") << QStringList { "1;A;O;T", "2;B" };
+        << QByteArray("1;A;O;T\r\n;;;\r\n\t\t\t\r\n  \r\n\"\";\"\"\r\n2;B\r\n")
+        << QStringList { "1;A;O;T", "2;B" };
     QTest::newRow("no bytes") << QByteArray() << QStringList {};
     QTest::newRow("only line ends") << QByteArray("\r\n\r\n\n\r") << QStringList {};
     QTest::newRow("lower-case header words are a starter")

@@ -88,10 +88,20 @@ private:
 
 class FakeShell : public Shell {
 public:
-    void open(const QString& fileOrUrl) override { opened << fileOrUrl; }
-    void printHtml(const QString& path) override { printed << path; }
+    bool open(const QString& fileOrUrl) override
+    {
+        opened << fileOrUrl;
+        return handlerThere;
+    }
+    QString printHtml(const QString& path) override
+    {
+        printed << path;
+        return printerName;
+    }
     QStringList opened;
     QStringList printed;
+    bool handlerThere = true; // false: no browser or viewer can be started
+    QString printerName = QStringLiteral("Testdrucker"); // empty: no printer
 };
 
 class FakeMonitors : public MonitorList {

@@ -103,6 +103,13 @@ private slots:
         QCOMPARE(f.fake.shell.opened.size(), 5);
         QCOMPARE(f.fake.shell.opened.last(), QStringLiteral("http://kelvaro.example.org"));
         QCOMPARE(f.find<QLabel>("ImageDE3")->text(), QStringLiteral(".org"));
+
+        // Without a browser F1 says so.
+        f.fake.shell.handlerThere = false;
+        f.key(Qt::Key_F1);
+        QCOMPARE(f.fake.prompts.errors.size(), 2);
+        QVERIFY(
+            f.fake.prompts.errors.last().contains(QStringLiteral("konnte kein Browser gestartet werden")));
     }
 
     // The real yes/no dialog: "Ja" answers yes; Esc and the close button answer no;

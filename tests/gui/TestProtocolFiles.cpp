@@ -112,10 +112,12 @@ private slots:
         QCOMPARE(prompts.offeredFilterIndices, QList<int> { 3 });
         QCOMPARE(prompts.dialogFilters.value(0),
             QStringLiteral("MS Excel (*.csv);;MS Word (*.doc);;Webseite (*.html);;Textdatei (*.txt)"));
-        // The proposed name is the stamp of this minute in the documents folder.
+        // The proposed name is the stamp of this minute in the documents folder (the home folder
+        // where there is none).
         const QString proposed = prompts.dialogPaths.value(0);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QCOMPARE(QFileInfo(proposed).absolutePath(),
-            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+            QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath()).absolutePath());
         QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d$")
                      .match(QFileInfo(proposed).fileName())
                      .hasMatch(),
@@ -222,6 +224,76 @@ private slots:
         ui.sbLoad->click();
         QCOMPARE(column(m_grid, 0), QStringLiteral("99"));
         QVERIFY(prompts.errors.isEmpty());
+    }
+
+    // The type follows an extension typed, whatever type the dialog offered.
+    void typedExtensionChoosesTheType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::newRow("text typed, web page offered") << "lauf.txt" << 4;
+        QTest::newRow("CSV typed in capitals, text offered") << "lauf.CSV" << 1;
+        QTest::newRow("web page typed, CSV offered") << "lauf.htm" << 3;
+    }
+
+    void typedExtensionChoosesTheType()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        ScriptedPrompts& prompts = m_f->fake.prompts;
+        m_f->window->settings().FiltInd = 3;
+        QTemporaryDir dir;
+        prompts.fileNames.push_back(dir.filePath(name));
+        prompts.filterIndices.push_back(type == 3 ? 1 : type == 1 ? 4 : 3);
+        m_f->window->controls().sbSave->click();
+        const QByteArray bytes = fileBytes(dir.filePath(name));
+        if (type == 4)
+            QCOMPARE(bytes, protocolText(header(m_grid), m_grid->dataRows()));
+        else if (type == 1)
+            QCOMPARE(bytes, protocolCsv(header(m_grid), m_grid->dataRows()));
+        else
+            QVERIFY(bytes.startsWith("<HTML>"));
+        QCOMPARE(m_f->window->settings().FiltInd, type);
+        QVERIFY(prompts.errors.isEmpty());
+    }
+
+    // A file without a single line of a start number and a time is no protocol: said, and the
+    // table stays.
+    void fileWithoutRunsIsNoProtocol_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("a web page") << QByteArray(
+            "<HTML>\r\n<body>\r\n<td>7</td><td>65,23</td>\r\n</body>\r\n")
+                                    << false;
+        QTest::newRow("binary junk") << QByteArray("\x7f"
+                                                   "ELF\x02\x01\x01\0\0\0\t\x03\x1f\x8b;;\xff\xfe\n\x01\x02",
+            24) << false;
+        QTest::newRow("only a header line") << QByteArray("Nr.\tTeam\tOrt\r\n") << false;
+        QTest::newRow("one eliminated run") << QByteArray("4\tRot\t\t\t0\t0\t0\t0\tEL\tEL\r\n") << true;
+    }
+
+    void fileWithoutRunsIsNoProtocol()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, loads);
+        ScriptedPrompts& prompts = m_f->fake.prompts;
+        QTemporaryDir dir;
+        const QString name = dir.filePath("lauf.txt");
+        writeBytes(name, bytes);
+        const QVector<QStringList> table = m_grid->dataRows();
+        prompts.fileNames.push_back(name);
+        prompts.answers = { true };
+        m_f->window->controls().sbLoad->click();
+        if (loads) {
+            QVERIFY(prompts.errors.isEmpty());
+            QCOMPARE(m_grid->cell(0, 1), QStringLiteral("4"));
+            return;
+        }
+        QCOMPARE(prompts.errors,
+            QStringList { QStringLiteral("Die Datei %1 enthält kein Zeitenprotokoll.")
+                              .arg(QDir::toNativeSeparators(name)) });
+        QCOMPARE(m_grid->dataRows(), table);
     }
 
     void failuresLoseNothing_data()

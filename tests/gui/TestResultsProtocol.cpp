@@ -476,6 +476,10 @@ private slots:
         QCOMPARE(f.fake.shell.opened, print ? QStringList() : QStringList { page });
         QCOMPARE(f.fake.shell.printed, print ? QStringList { page } : QStringList());
         QVERIFY(f.fake.prompts.errors.isEmpty());
+        // Printing names the printer the protocol went to.
+        QCOMPARE(f.fake.prompts.infos,
+            print ? QStringList { "Drucken|Das Protokoll wurde an den Drucker „Testdrucker“ geschickt." }
+                  : QStringList());
 
         QFile file(page);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -491,6 +495,31 @@ private slots:
                 "<tr><td>2<td>Gelb<td>&nbsp;<td>&nbsp;<td>0<td>101.05</tr>",
                 "<tr><td>EL<td>Blau<td>Kiel<td>Gruppe &lt;A&gt;<td>EL<td>EL</tr>" }));
         QVERIFY(lines.value(head + 4).startsWith(QStringLiteral("</table>")));
+    }
+
+    // Without a printer or a browser the operator is told; nothing fails in silence.
+    void noPrinterOrBrowserIsTold_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("print without a printer") << "sbPrint"
+                                                 << "Das Protokoll wurde nicht gedruckt: kein Drucker";
+        QTest::newRow("web page without a browser") << "sbHTML"
+                                                    << "konnte kein Browser gestartet werden";
+    }
+    void noPrinterOrBrowserIsTold()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, told);
+        MainWindowFixture f;
+        f.open();
+        enter(f, { "1", 60000 });
+        f.fake.shell.printerName.clear();
+        f.fake.shell.handlerThere = false;
+        QTest::mouseClick(f.find<QToolButton>(button.toLatin1().constData()), Qt::LeftButton);
+        QCOMPARE(f.fake.prompts.errors.size(), 1);
+        QVERIFY2(f.fake.prompts.errors[0].contains(told), qPrintable(f.fake.prompts.errors[0]));
+        QVERIFY(f.fake.prompts.infos.isEmpty());
     }
 
     // A page that cannot be written is reported, and nothing that is not a page is opened.

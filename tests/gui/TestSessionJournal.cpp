@@ -252,8 +252,10 @@ private slots:
         QTest::addColumn<QByteArray>("at");
         QTest::addColumn<int>("restored");
         QTest::addColumn<QString>("told");
-        QTest::newRow("first line") << QByteArray("kelvaro-journal") << 3 << "alle Läufe darin konnten gelesen";
-        QTest::newRow("the run of a middle change") << QByteArray("\t12\t") << 2 << "1 Lauf konnte nicht gelesen";
+        QTest::newRow("first line") << QByteArray("kelvaro-journal") << 3
+                                    << "alle Läufe darin konnten gelesen";
+        QTest::newRow("the run of a middle change")
+            << QByteArray("\t12\t") << 2 << "1 Lauf konnte nicht gelesen";
     }
 
     void damagedJournalIsReadToTheLastRunAndKept()

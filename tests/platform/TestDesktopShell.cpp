@@ -2,14 +2,14 @@
 #include "ProgramPrinter.h"
 #include "protocol/ProtocolHtml.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -198,8 +198,8 @@ void TestDesktopShell::printedTextIsLegible()
     input.programTitle = QStringLiteral("kelvaro");
     input.makerWebAddress = QStringLiteral("kelvaro.example.org");
     input.titleLine1 = QStringLiteral("Kreismeisterschaft");
-    input.headerRow = QStringList { "Nr.", "Team", "Ort", "Teamer", "Z.-Pkt", "Straf", "Hind.", "Punkte", "Zeit",
-        "Platz" };
+    input.headerRow = QStringList { "Nr.", "Team", "Ort", "Teamer", "Z.-Pkt", "Straf", "Hind.", "Punkte",
+        "Zeit", "Platz" };
     input.rows = { QStringList { "7", "Wolkenbruch", "Nord", "Ilse", "0", "0", "0", "0", "65,23", "1" } };
     const QString page = m_dir.filePath("lesbar.html");
     QFile file(page);
@@ -223,10 +223,9 @@ void TestDesktopShell::printedTextIsLegible()
     QVERIFY(pdftotext.waitForFinished(30000));
     const QString boxes = QString::fromUtf8(pdftotext.readAllStandardOutput());
     auto height = [&boxes](const QString& word) {
-        const QRegularExpressionMatch box
-            = QRegularExpression(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">%1<")
-                                     .arg(word))
-                  .match(boxes);
+        const QRegularExpressionMatch box = QRegularExpression(
+            QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">%1<").arg(word))
+                                                .match(boxes);
         return box.hasMatch() ? box.captured(2).toDouble() - box.captured(1).toDouble() : 0.0;
     };
     // A text box is about 1.15 times the font's size high.

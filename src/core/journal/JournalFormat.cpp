@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace kelvaro::journal {
 
@@ -303,75 +304,121 @@ bool sameButPlace(const QStringList& a, const QStringList& b)
 // A record count may not exceed what its bytes could hold.
 constexpr qsizetype MaxRows = 1 << 24;
 
+// One item of a change record, read before any row is touched.
+struct ChangeItem {
+    char kind = '+';
+    qsizetype from = 0;
+    qsizetype length = 1;
+    qint64 shift = 0;
+    QString place;
+    QStringList row;
+};
+
 // Builds the rows after a change. A row written out that fails its own checksum
-// comes in as a row not known (an empty list) and sets `rowsLost`; a row not
-// known stays so through every later copy.
-bool applyChange(Fields& f, ReplayRows& rows, int version, bool& rowsLost, std::optional<quint32>& digest)
+// comes in as a row not known (an empty list) and sets `rowsLost` (an intact
+// record with such a row is not ours and does not fit); a row not known stays
+// so through every later copy. The record is read and checked whole first: when
+// it does not fit, the rows are left as they were. The rows taken over are
+// moved, not copied, so a long table costs little per change.
+bool applyChange(Fields& f, ReplayRows& rows, int version, bool intactRecord, bool& rowsLost,
+    std::optional<quint32>& digest)
 {
     qsizetype count = 0;
     if (!f.number(count, MaxRows) || (version >= 2 && !f.checksum(digest)))
         return false;
-    ReplayRows next;
-    next.reserve(std::min<qsizetype>(count, 1 << 16));
-    const qsizetype old = rows.size();
-    while (next.size() < count) {
+    const ReplayRows& source = std::as_const(rows);
+    const qsizetype old = source.size();
+    std::vector<ChangeItem> items;
+    std::vector<bool> taken(size_t(old), false);
+    bool reused = false; // a row taken over twice is copied, not moved
+    bool lost = false;
+    auto take = [&](qsizetype from, qsizetype length) {
+        for (qsizetype k = from; k < from + length; ++k) {
+            reused = reused || taken[size_t(k)];
+            taken[size_t(k)] = true;
+        }
+    };
+    qsizetype total = 0;
+    while (total < count) {
         QByteArrayView kind;
         if (!f.raw(kind))
             return false;
-        if (kind == "=") {
-            qsizetype from = 0, length = 0;
-            if (!f.number(from, old) || !f.number(length, old - from) || length == 0
-                || next.size() + length > count)
+        ChangeItem item;
+        if (kind == "=" || kind == "~") {
+            if (!f.number(item.from, old) || !f.number(item.length, old - item.from) || item.length == 0
+                || total + item.length > count)
                 return false;
-            for (qsizetype k = from; k < from + length; ++k)
-                next.append(rows[k]);
-        } else if (kind == "~") {
-            qsizetype from = 0, length = 0;
-            QByteArrayView shiftField;
-            if (!f.number(from, old) || !f.number(length, old - from) || length == 0
-                || next.size() + length > count || !f.raw(shiftField))
-                return false;
-            bool ok = false;
-            const qint64 shift = shiftField.toLongLong(&ok);
-            if (!ok || shift < -MaxPlace || shift > MaxPlace)
-                return false;
-            for (qsizetype k = from; k < from + length; ++k) {
-                ReplayRow row = rows[k];
-                if (row.known()) {
-                    const qint64 moved = row.place + row.shift + shift;
-                    if (row.place < 0 || moved < 0 || moved > MaxPlace)
+            item.kind = kind[0];
+            if (item.kind == '~') {
+                QByteArrayView shiftField;
+                bool ok = false;
+                if (!f.raw(shiftField))
+                    return false;
+                item.shift = shiftField.toLongLong(&ok);
+                if (!ok || item.shift < -MaxPlace || item.shift > MaxPlace)
+                    return false;
+                for (qsizetype k = item.from; k < item.from + item.length; ++k) {
+                    const ReplayRow& row = source[k];
+                    const qint64 moved = row.place + row.shift + item.shift;
+                    if (row.known() && (row.place < 0 || moved < 0 || moved > MaxPlace))
                         return false;
-                    row.shift += shift;
                 }
-                next.append(row);
             }
+            take(item.from, item.length);
         } else if (kind == "^") {
-            qsizetype from = 0;
-            QString place;
-            if (!f.number(from, old - 1) || !f.text(place))
+            item.kind = '^';
+            if (!f.number(item.from, old - 1) || !f.text(item.place))
                 return false;
-            ReplayRow row = rows[from];
-            if (row.known()) {
-                row.cells[ColumnPlatz] = place;
-                row = replayRow(std::move(row.cells));
-            }
-            next.append(row);
+            take(item.from, 1);
         } else if (kind == "+") {
-            QStringList row;
             bool intact = true;
-            if (!f.row(row, version, intact))
+            if (!f.row(item.row, version, intact))
                 return false;
             if (!intact) {
-                row.clear();
-                rowsLost = true;
+                item.row.clear();
+                lost = true;
             }
-            next.append(replayRow(std::move(row)));
         } else {
             return false;
         }
+        total += item.length;
+        items.push_back(std::move(item));
     }
-    if (!f.atEnd())
+    if (!f.atEnd() || (intactRecord && lost))
         return false;
+
+    auto takeOver
+        = [&](qsizetype k) { return reused ? ReplayRow(source[k]) : ReplayRow(std::move(rows[k])); };
+    ReplayRows next;
+    next.reserve(count);
+    for (ChangeItem& item : items) {
+        switch (item.kind) {
+        case '=':
+            for (qsizetype k = item.from; k < item.from + item.length; ++k)
+                next.append(takeOver(k));
+            break;
+        case '~':
+            for (qsizetype k = item.from; k < item.from + item.length; ++k) {
+                ReplayRow row = takeOver(k);
+                if (row.known())
+                    row.shift += item.shift;
+                next.append(std::move(row));
+            }
+            break;
+        case '^': {
+            ReplayRow row = takeOver(item.from);
+            if (row.known()) {
+                row.cells[ColumnPlatz] = item.place;
+                row = replayRow(std::move(row.cells));
+            }
+            next.append(std::move(row));
+            break;
+        }
+        default:
+            next.append(replayRow(std::move(item.row)));
+        }
+    }
+    rowsLost = rowsLost || lost;
     rows = std::move(next);
     return true;
 }
@@ -591,7 +638,16 @@ Reading read(const QByteArray& bytes)
         }
 
         const bool wasKnown = known;
-        ReplayTable next = table;
+        // The usual change, intact after known rows, is applied to the rows themselves.
+        const bool inPlace = kind == "C" && intact && known;
+        ReplayTable next;
+        if (inPlace) {
+            next.rows = std::move(table.rows);
+            next.title1 = table.title1;
+            next.title2 = table.title2;
+        } else {
+            next = table;
+        }
         bool applied = false;
         bool rowsLost = false;
         if (kind == "S") {
@@ -615,8 +671,8 @@ Reading read(const QByteArray& bytes)
             };
             std::optional<quint32> digest;
             Fields items = f;
-            const bool built = applyChange(items, next.rows, version, rowsLost, digest);
-            applied = built && !(intact && rowsLost); // an intact record with a damaged row is not ours
+            const bool built = applyChange(items, next.rows, version, intact, rowsLost, digest);
+            applied = built;
             // Only a change known to fit is taken: its digest matches the rows it builds, or
             // (with the rows known so far) the damage lies in a row of its own.
             if (applied && !(intact && known))
@@ -627,7 +683,7 @@ Reading read(const QByteArray& bytes)
                 // The change may follow an unverified one before it: together they fit or not.
                 bool lost = false;
                 items = f;
-                haveCandidate = applyChange(items, candidate, version, lost, digest) && !lost;
+                haveCandidate = applyChange(items, candidate, version, true, lost, digest);
                 if (haveCandidate && fits(candidate, digest)) {
                     next.rows = std::move(candidate);
                     applied = true;
@@ -653,6 +709,8 @@ Reading read(const QByteArray& bytes)
         // A record not followed after a damaged one is not damaged itself.
         if (!intact || (!applied && wasKnown))
             ++reading.damagedRecords;
+        if (!applied && inPlace)
+            table.rows = std::move(next.rows); // left as they were
         if (!applied)
             continue;
         if (headerDamaged)

@@ -33,8 +33,9 @@ void appendCsvLine(QString& out, const QStringList& row)
         if (col > 0)
             out += QLatin1Char(';');
         const QString cell = row.value(col);
-        if (cell.contains(QLatin1Char(';')) || cell.contains(QLatin1Char('"')) || cell.contains(QLatin1Char('\t'))
-            || cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n'))) {
+        if (cell.contains(QLatin1Char(';')) || cell.contains(QLatin1Char('"'))
+            || cell.contains(QLatin1Char('\t')) || cell.contains(QLatin1Char('\r'))
+            || cell.contains(QLatin1Char('\n'))) {
             out += QLatin1Char('"');
             out += QString(cell).replace(QLatin1String("\""), QLatin1String("\"\""));
             out += QLatin1Char('"');
