@@ -264,7 +264,7 @@ bool TFormMonitor2::event(QEvent* event)
     // A window manager that gives it the keyboard anyway (a click) is overruled:
     // the operator's keys belong to the main window.
     if (event->type() == QEvent::WindowActivate && !m_takesKeys && m_main.isVisible())
-        QTimer::singleShot(0, &m_main, [this] {
+        QTimer::singleShot(0, this, [this] {
             if (isActiveWindow() && !m_takesKeys) {
                 m_main.activateWindow();
                 m_main.raise();

@@ -198,20 +198,23 @@ private slots:
             xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+m") });
         };
 
-        // Monitor 0 without TV mode: hidden; Ctrl+Alt+M shows it on the operator's screen.
-        chooseMonitor(main, 0, true);
-        QVERIFY(gone(QStringLiteral("Monitor 2")));
+        // Shown on 1, monitor 0 chosen and the dialog cancelled (the choice stays): Ctrl+Alt+M moves
+        // it, shown, onto the operator's screen.
+        chooseMonitor(main, 0, false);
+        QCOMPARE(publicScreen(), QStringLiteral("1"));
         tvKey();
         QCOMPARE(publicScreen(), QStringLiteral("0"));
         tvKey();
         QVERIFY(gone(QStringLiteral("Monitor 2")));
-        // Monitor 1 chosen, the dialog cancelled (the choice stays): TV mode shows it on 1.
-        chooseMonitor(main, 1, false);
-        tvKey();
+        // Hidden, monitor 1 by OK: shown there.
+        chooseMonitor(main, 1, true);
         QCOMPARE(publicScreen(), QStringLiteral("1"));
         // In TV mode, shown on 1, monitor 0 by OK: it moves over, shown.
+        tvKey();
+        QCOMPARE(publicScreen(), QStringLiteral("1"));
         chooseMonitor(main, 0, true);
         QCOMPARE(publicScreen(), QStringLiteral("0"));
+        // TV mode off on monitor 0 hides it; monitor 1 by OK shows it there again.
         tvKey();
         QVERIFY(gone(QStringLiteral("Monitor 2")));
         chooseMonitor(main, 1, true);

@@ -141,7 +141,8 @@ private slots:
             QCOMPARE(p.in<QSpinBox>("seTimer")->value(), 45);
             QCOMPARE(p.in<QSpinBox>("seELZ")->value(), 90);
             QCOMPARE(p.in<QDoubleSpinBox>("sePktSek")->text(), QStringLiteral("1,25"));
-            QCOMPARE(p.in<QDoubleSpinBox>("seSekInPachka")->text(), QStringLiteral("4,5"));
+            QCOMPARE(p.in<QDoubleSpinBox>("seSekInPachka")->text(),
+                QStringLiteral("4,50")); // hundredths, as stored
             QCOMPARE(p.in<QLineEdit>("sSoundTimer")->text(), QStringLiteral("/a/timer.wav"));
             QCOMPARE(p.in<QLineEdit>("sSoundHaltFort")->text(), QStringLiteral("/a/halt.wav"));
             QCOMPARE(p.in<QLineEdit>("sSoundEliminieren")->text(), QStringLiteral("/a/eli.wav"));
