@@ -17,13 +17,15 @@ using namespace kelvaro;
 
 namespace {
 
+constexpr int MaxPulseMs = 60000;
+
 void usage()
 {
     std::fputs("Aufruf: kelvaro-barrier NAME on|off|pulse MS|unplug|plug\n"
                "  Steuert die simulierte Lichtschranken-Leitung sim:NAME eines laufenden Kelvaro\n"
                "  (in der Einstellungsdatei unter [Ports], z. B. COM5=sim:start).\n"
                "  on, off      Leitung DSR ein- oder ausschalten\n"
-               "  pulse MS     Leitung für MS Millisekunden einschalten\n"
+               "  pulse MS     Leitung für MS Millisekunden einschalten (1 bis 60000)\n"
                "  unplug, plug Gerät abziehen und wieder einstecken\n",
         stderr);
 }
@@ -64,7 +66,14 @@ int main(int argc, char* argv[])
         fail(QStringLiteral("„%1“ ist kein Leitungsname (1 bis 32 Buchstaben, Ziffern, - oder _)").arg(name));
         return 2;
     }
-    if (!simple && !(ok && pulseMs >= 1 && pulseMs <= 60000)) {
+    if (verb == QLatin1String("pulse") && args.size() == 3
+        && !(ok && pulseMs >= 1 && pulseMs <= MaxPulseMs)) {
+        fail(QStringLiteral("Pulsdauer „%1“: eine ganze Zahl von 1 bis %2 (Millisekunden)")
+                 .arg(args[2])
+                 .arg(MaxPulseMs));
+        return 2;
+    }
+    if (!simple && !ok) {
         usage();
         return 2;
     }

@@ -28,9 +28,11 @@ QString barrierName(Barrier barrier)
 }
 
 // The operator's reading of an open failure: what it means, then the message.
-QString explain(const QString& error)
+QString explain(const QString& device, const QString& error)
 {
     const int code = error.section(QLatin1Char(' '), -1).toInt();
+    if (code == ENOTTY && error.startsWith(QLatin1String("Unable to set com state: ")))
+        return QStringLiteral("%1 ist kein serielles Gerät (%2)").arg(device, error);
     return code ? QStringLiteral("%1 (%2)").arg(serialErrorText(code), error) : error;
 }
 
@@ -143,6 +145,14 @@ bool BarrierPorts::openPort(Barrier barrier, QString& error)
         openFailed(barrier, error);
         return false;
     }
+    p.device = deviceName(number);
+    if (p.device.isEmpty())
+        p.device = QStringLiteral("COM%1").arg(number);
+    if (const QString reason = unusableReason(barrier); !reason.isEmpty()) {
+        error = reason;
+        openFailed(barrier, error);
+        return false;
+    }
     p.line = serial->createLine(number);
     p.device = p.line->device();
     connect(p.line.get(), &SerialLine::changed, this,
@@ -156,17 +166,46 @@ bool BarrierPorts::openPort(Barrier barrier, QString& error)
     p.reason.clear();
     p.retry = false;
     p.lost = false;
-    p.active = lineActive(algorithm(barrier), p.line->modemStatus());
+    opened(barrier);
     refreshLed(Barrier::Start);
     refreshLed(Barrier::Stop);
     refreshBanner();
     return true;
 }
 
+void BarrierPorts::opened(Barrier barrier)
+{
+    Port& p = port(barrier);
+    const quint32 word = p.line->modemStatus();
+    if (p.openedBefore)
+        p.filter = ModemStatusFilter(word);
+    p.openedBefore = true;
+    p.active = lineActive(algorithm(barrier), word);
+}
+
+QString BarrierPorts::unusableReason(Barrier barrier) const
+{
+    const int number = portNumber(barrier);
+    const Barrier other = barrier == Barrier::Start ? Barrier::Stop : Barrier::Start;
+    const int otherNumber = portNumber(other);
+    const QString device = deviceName(number);
+    // One line serves both barriers only without a stop port: two opens of one
+    // device would refuse each other. The start barrier keeps the line, unless
+    // the stop barrier has it open already.
+    const bool sameLine = otherNumber != 0
+        && (otherNumber == number || (!device.isEmpty() && deviceName(otherNumber) == device));
+    if (sameLine && (barrier == Barrier::Stop || isPortOpen(other)))
+        return QStringLiteral("Start- und Stopp-Lichtschranke auf derselben Leitung (COM%1: %2) – für "
+                              "beide an einer Leitung unter „Ampel:“ „Kein“ wählen")
+            .arg(number)
+            .arg(device.isEmpty() ? QStringLiteral("COM%1").arg(number) : device);
+    return m_context.platform.serial ? m_context.platform.serial->unusableReason(number) : QString();
+}
+
 void BarrierPorts::openFailed(Barrier barrier, const QString& error)
 {
     Port& p = port(barrier);
-    p.reason = explain(error);
+    p.reason = error.startsWith(QLatin1String("Unable to ")) ? explain(p.device, error) : error;
     p.active = false;
     // A device that is missing, busy or not allowed may come; one that refuses
     // the line settings will not change by waiting.
@@ -286,11 +325,11 @@ void BarrierPorts::retryOpen()
             p.retry = false;
             p.lost = false;
             p.reason.clear();
-            p.active = lineActive(algorithm(barrier), p.line->modemStatus());
+            opened(barrier);
             recovered << QStringLiteral("LS %1 wieder verbunden: %2").arg(barrierName(barrier), p.device);
         } else {
             if (!p.lost) // a lost device keeps its reason until it is back
-                p.reason = explain(error);
+                p.reason = explain(p.device, error);
             waiting = true;
         }
     }

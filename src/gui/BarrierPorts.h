@@ -69,6 +69,7 @@ private:
         bool retry = false; // open again when the device may come back
         bool lost = false; // the device went away while open; its reason stays until it is back
         bool active = false; // the line stands at its triggering level
+        bool openedBefore = false; // a later open takes the line's word as the filter's last one
         ModemStatusFilter filter;
     };
 
@@ -81,6 +82,11 @@ private:
     void lineLost(Barrier barrier, const QString& reason);
     void retryOpen();
     void openFailed(Barrier barrier, const QString& error);
+    // The line's word at an open is its state, no edge: after the first open of
+    // the program it becomes the duplicate filter's last word.
+    void opened(Barrier barrier);
+    // Why the barrier's port cannot be opened as set up (no retry), empty when it may.
+    QString unusableReason(Barrier barrier) const;
     void refreshLed(Barrier barrier);
     void refreshBanner(const QString& recovered = {});
     void placeBanner();

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -123,6 +124,8 @@ struct MainControls {
 
 // Builds the main window's panels, controls, timers and hidden command menus.
 void buildMainControls(QWidget* window, MainControls& ui);
+// A button's tool tip: the hint followed by the button's key in brackets.
+void setHintWithKey(QAbstractButton* button, const QString& hint);
 
 // Places the aligned panels for the window's client size.
 void layoutMainPanels(QWidget* window, MainControls& ui);

@@ -126,6 +126,17 @@ QLabel* clockLabel(
     return l;
 }
 
+} // namespace
+
+void setHintWithKey(QAbstractButton* button, const QString& hint)
+{
+    const QString key = button->property("keyText").toString();
+    button->setToolTip(key.isEmpty() || hint.isEmpty() ? (hint.isEmpty() ? key : hint)
+                                                       : QStringLiteral("%1 (%2)").arg(hint, key));
+}
+
+namespace {
+
 QAction* command(QWidget* window, QMenu* menu, const char* name, const QString& caption,
     const QKeySequence& key, bool enabled = true)
 {
@@ -233,12 +244,14 @@ void buildCompetitorPanel(MainControls& ui)
     ui.sbInfo
         = pictureButton(p, "sbInfo", 4, 3, programIcon(ProgramIcon::Info), QStringLiteral("Info"), true);
     ui.bDB = pictureButton(p, "bDB", 69, 3, programIcon(ProgramIcon::OpenFolder), QString(), true);
-    ui.sb1m = pictureButton(p, "sb1m", 171, 3, programIcon(ProgramIcon::Previous), QString(), false);
+    ui.sb1m = pictureButton(
+        p, "sb1m", 171, 3, programIcon(ProgramIcon::Previous), QStringLiteral("Vorheriger Starter"), false);
     ui.LabelBase = named(new QLabel(QStringLiteral("0 von 0"), p), "LabelBase");
     ui.LabelBase->setGeometry(209, 12, 94, 16);
     ui.LabelBase->setFont(f);
     ui.LabelBase->setAlignment(Qt::AlignCenter);
-    ui.sb1p = pictureButton(p, "sb1p", 306, 3, programIcon(ProgramIcon::Next), QString(), false);
+    ui.sb1p = pictureButton(
+        p, "sb1p", 306, 3, programIcon(ProgramIcon::Next), QStringLiteral("Nächster Starter"), false);
 
     // Labels are right-aligned: their right edge ends just before their field.
     const auto fieldLabel = [&](const QString& text, int left, int top) {
@@ -379,6 +392,43 @@ void buildResultsArea(QWidget* window, MainControls& ui)
     ui.DataBase->hide();
 }
 
+// Every button an operator needs during an event has a key, named in its tool tip. A key
+// presses its button as a click does, so it does nothing while the button is grey.
+void buildButtonKeys(QWidget* window, QMenu* hide, MainControls& ui)
+{
+    const struct {
+        QAbstractButton* button;
+        const char* name;
+        QKeySequence key;
+        const char* keyText;
+    } keys[] = {
+        { ui.bDB, "mStarterList", QKeySequence(Qt::CTRL | Qt::Key_L), "Strg+L" },
+        { ui.sb1m, "mPreviousStarter", QKeySequence(Qt::ALT | Qt::Key_Left), "Alt+Pfeil links" },
+        { ui.sb1p, "mNextStarter", QKeySequence(Qt::ALT | Qt::Key_Right), "Alt+Pfeil rechts" },
+        { ui.sbSave, "mSaveProtocol", QKeySequence(Qt::CTRL | Qt::Key_S), "Strg+S" },
+        { ui.sbLoad, "mLoadProtocol", QKeySequence(Qt::CTRL | Qt::Key_O), "Strg+O" },
+        { ui.sbWord, "mWord", QKeySequence(Qt::CTRL | Qt::Key_W), "Strg+W" },
+        { ui.sbExcel, "mExcel", QKeySequence(Qt::CTRL | Qt::Key_T), "Strg+T" },
+        { ui.sbHTML, "mWebPage", QKeySequence(Qt::CTRL | Qt::Key_H), "Strg+H" },
+        { ui.sbPrint, "mPrint", QKeySequence(Qt::CTRL | Qt::Key_P), "Strg+P" },
+        { ui.sbCLS, "mClearProtocol", QKeySequence(Qt::CTRL | Qt::Key_N), "Strg+N" },
+    };
+    for (const auto& k : keys) {
+        QAction* a = command(window, hide, k.name, QString::fromLatin1(k.keyText), k.key);
+        QObject::connect(a, &QAction::triggered, k.button, &QAbstractButton::click);
+        k.button->setProperty("keyText", QString::fromUtf8(k.keyText));
+    }
+    // TV mode has its key already; the table's popup menu opens by the menu key and Shift+F10.
+    ui.bMon2->setProperty("keyText", QStringLiteral("Strg+Alt+M"));
+    QAction* popup
+        = command(window, hide, "mPopupMenu", QStringLiteral("Kontextmenü"), QKeySequence(Qt::Key_Menu));
+    popup->setShortcuts({ QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10) });
+    QObject::connect(popup, &QAction::triggered, ui.SortGrid1, &SortGrid::popupAtCurrentRow);
+    for (QToolButton* b : { ui.bDB, ui.sb1m, ui.sb1p, ui.sbSave, ui.sbLoad, ui.sbWord, ui.sbExcel, ui.sbHTML,
+             ui.sbPrint, ui.sbCLS, ui.bMon2 })
+        setHintWithKey(b, b->toolTip());
+}
+
 void buildCommandMenus(QWidget* window, MainControls& ui)
 {
     auto* hide = named(new QMenu(QStringLiteral("HideMenu"), window), "HideMenu");
@@ -404,6 +454,7 @@ void buildCommandMenus(QWidget* window, MainControls& ui)
     ui.Monitor11
         = command(window, hide, "Monitor11", QStringLiteral("Monitor1"), Qt::CTRL | Qt::ALT | Qt::Key_M);
     ui.Monitor11->setCheckable(true);
+    buildButtonKeys(window, hide, ui);
 
     const struct {
         const char* name;

@@ -150,7 +150,7 @@ void TCfgDialog::FormCreate()
           };
     m_pktSek = floatField("sePktSek", QStringLiteral("Zeit-Pkt.:"), QRect(82, 77, 68, 22), 2, 0.01);
     m_sekInPachka
-        = floatField("seSekInPachka", QStringLiteral("Pro Sekunde(n):"), QRect(82, 100, 68, 22), 1, 0.1);
+        = floatField("seSekInPachka", QStringLiteral("Pro Sekunde(n):"), QRect(82, 100, 68, 22), 2, 0.1);
 
     auto* colours = new QGroupBox(QStringLiteral("Farben"), this);
     colours->setObjectName(QStringLiteral("GroupColours"));

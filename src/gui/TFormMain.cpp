@@ -123,9 +123,9 @@ void TFormMain::FormCreate()
     m_barrierPorts->startUp(); // the port probe, then the configured ports
     m_results->UpdateProtocolButtons();
     m_results->writeHeader();
-    m_ui.sbCLS->setToolTip(QStringLiteral("Protokoll löschen"));
-    m_ui.sbLoad->setToolTip(QStringLiteral("Protokoll öffnen"));
-    m_ui.bDB->setToolTip(QStringLiteral("Starterliste öffnen"));
+    setHintWithKey(m_ui.sbCLS, QStringLiteral("Protokoll löschen"));
+    setHintWithKey(m_ui.sbLoad, QStringLiteral("Protokoll öffnen"));
+    setHintWithKey(m_ui.bDB, QStringLiteral("Starterliste öffnen"));
     FormResize();
     m_ui.cbStartN->setFocus(); // the panel's focus order begins with the start number
 }

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace kelvaro {
 
@@ -223,9 +224,13 @@ void TFormMonitor2::UpdatePlacement()
 
     m_display.setActiveColour(m_main.clock().activeColour());
 
+    // A move to another X screen makes the window anew; the new one must be shown,
+    // so the window is hidden for the move and shown again below.
     QScreen* screen = list.screenAt(index);
-    if (screen && screen != this->screen())
+    if (screen && screen != this->screen()) {
+        hide();
         setScreen(screen);
+    }
     const QRect bounds = monitors[index];
     setGeometry(bounds);
     m_covered = index;
@@ -238,10 +243,35 @@ void TFormMonitor2::UpdatePlacement()
     const bool operatorScreen
         = screen ? screen == mainScreen : bounds.contains(m_main.frameGeometry().center());
     setAttribute(Qt::WA_ShowWithoutActivating, !operatorScreen);
+    // On a second monitor a click never gives it the keyboard.
+    if (testAttribute(Qt::WA_WState_Created)
+        && windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) == operatorScreen)
+        hide(); // new window flags take effect on the next show
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, !operatorScreen);
+    m_takesKeys = operatorScreen;
     show();
+    // Qt may still count a window as shown whose native window went with a move.
+    if (windowHandle() && !windowHandle()->isVisible()) {
+        hide();
+        show();
+    }
     raise();
     if (operatorScreen)
         activateWindow();
+}
+
+bool TFormMonitor2::event(QEvent* event)
+{
+    // A window manager that gives it the keyboard anyway (a click) is overruled:
+    // the operator's keys belong to the main window.
+    if (event->type() == QEvent::WindowActivate && !m_takesKeys && m_main.isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow() && !m_takesKeys) {
+                m_main.activateWindow();
+                m_main.raise();
+            }
+        });
+    return QWidget::event(event);
 }
 
 void TFormMonitor2::ScaleLayout()

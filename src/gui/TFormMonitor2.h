@@ -22,8 +22,9 @@ class TFormMain;
 // It sits on a chosen second monitor (setting Monitor) from start-up on, or
 // covers the operator's own screen while TV mode (Monitor11, Ctrl+Alt+M) is on.
 // A monitor coming or going re-places it at once. On a second monitor it never
-// takes the keyboard from the main window; over the operator's screen it takes
-// Esc, and the run keys still reach the main window's commands.
+// takes the keyboard from the main window, not even by a click; over the
+// operator's screen it takes Esc, and the run keys still reach the main window's
+// commands.
 class TFormMonitor2 : public QWidget, public SecondScreen {
     Q_OBJECT
 public:
@@ -51,6 +52,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void FormCreate();
@@ -74,6 +76,7 @@ private:
     double m_sx = 1.0;
     double m_sy = 1.0;
     int m_covered = -1;
+    bool m_takesKeys = false; // over the operator's screen only
 };
 
 } // namespace kelvaro

@@ -100,7 +100,9 @@ QString IniSettingsStore::fileName() const
 
 bool IniSettingsStore::exists() const
 {
-    return QFile::exists(m_settings->fileName()) && !m_settings->allKeys().isEmpty();
+    // The program's values stand outside any group; a file with only the port
+    // table [Ports] holds none of them.
+    return QFile::exists(m_settings->fileName()) && !m_settings->childKeys().isEmpty();
 }
 
 std::optional<QString> IniSettingsStore::textInFile(const QString& name) const
@@ -197,9 +199,12 @@ bool IniSettingsStore::flush()
 
 void IniSettingsStore::removeKey()
 {
-    m_settings->clear();
+    // The groups ([Ports], written by hand) are no values of the program and stay.
+    for (const QString& name : m_settings->childKeys())
+        m_settings->remove(name);
     m_settings->sync();
-    QFile::remove(m_settings->fileName());
+    if (m_settings->allKeys().isEmpty())
+        QFile::remove(m_settings->fileName());
 }
 
 } // namespace kelvaro

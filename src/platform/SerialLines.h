@@ -55,6 +55,15 @@ public:
     virtual QString deviceName(int portNumber) const = 0;
     // A closed line on port n.
     virtual std::unique_ptr<SerialLine> createLine(int portNumber) = 0;
+    // Why port n cannot be opened as it is set up, whatever waiting brings: no
+    // device for the number, a name that is no simulated line, a file that is
+    // no serial device. Empty when an open may succeed (now or once the device
+    // is plugged in).
+    virtual QString unusableReason(int portNumber) const
+    {
+        Q_UNUSED(portNumber);
+        return {};
+    }
 };
 
 // The message of a failed open: "Unable to open com port: " + number.

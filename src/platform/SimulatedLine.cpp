@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 
 constexpr auto ReadTimeout = 2000ms; // the event thread reads a change within this
 constexpr auto ReopenTimeout = 5000ms; // the program re-opens a plugged line within this
+constexpr auto CommandTimeout = 2000ms; // a client sends its command line within this
 constexpr int MaxPulseMs = 60000;
 
 bool fillAddress(const QString& path, sockaddr_un& address)
@@ -238,10 +239,10 @@ QString SimulatedDevice::apply(const QString& command)
         if (!on.startsWith(QLatin1String("ok")))
             return on;
         // The pulse lasts from the change to on until the change to off,
-        // whatever the event thread does in between.
-        lock.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        lock.lock();
+        // whatever the event thread does in between; a device that goes (the
+        // line is closed, the program ends) does not wait for its end.
+        if (m_changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_ending; }))
+            return QStringLiteral("error Leitung wurde im Programm geschlossen");
         const QString off = setLevel(lock, false);
         if (!off.startsWith(QLatin1String("ok")))
             return off;
@@ -301,11 +302,18 @@ void SimulatedDevice::handle(int connection)
     socklen_t size = sizeof(peer);
     if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid())
         return;
+    // The command must arrive within CommandTimeout, however the client trickles
+    // it; the device going away ends the wait at once.
     QByteArray line;
     char buffer[128];
+    const auto deadline = std::chrono::steady_clock::now() + CommandTimeout;
     while (!line.contains('\n') && line.size() < 256) {
-        pollfd p = { connection, POLLIN, 0 };
-        if (::poll(&p, 1, 2000) <= 0)
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return;
+        pollfd fds[2] = { { connection, POLLIN, 0 }, { m_wakePipe[0], POLLIN, 0 } };
+        if (::poll(fds, m_wakePipe[0] >= 0 ? 2 : 1, int(left.count())) <= 0 || fds[1].revents)
             return;
         const ssize_t n = ::recv(connection, buffer, sizeof(buffer), 0);
         if (n <= 0)

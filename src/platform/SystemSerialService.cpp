@@ -4,9 +4,11 @@
 #include "TermiosLineDriver.h"
 #include "barrier/BarrierRules.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace kelvaro {
 
@@ -49,6 +51,25 @@ quint32 SystemSerialService::ScanComPorts()
 QString SystemSerialService::deviceName(int portNumber) const
 {
     return m_mapping.device(portNumber);
+}
+
+QString SystemSerialService::unusableReason(int portNumber) const
+{
+    const QString device = m_mapping.device(portNumber);
+    if (device.isEmpty())
+        return QStringLiteral("COM%1 ist keinem Gerät zugeordnet").arg(portNumber);
+    if (isSimulatedDevice(device)) {
+        if (!validSimulatedName(simulatedName(device)))
+            return QStringLiteral("„%1“ ist kein gültiger Name einer simulierten Leitung "
+                                  "(1 bis 32 Buchstaben, Ziffern, - oder _)")
+                .arg(device);
+        return {};
+    }
+    // A missing device may still be plugged in; something else under its name will not turn into one.
+    struct stat info = {};
+    if (::stat(QFile::encodeName(device).constData(), &info) == 0 && !S_ISCHR(info.st_mode))
+        return QStringLiteral("%1 ist kein serielles Gerät").arg(device);
+    return {};
 }
 
 std::shared_ptr<SimulatedDevice> SystemSerialService::simulatedDevice(const QString& name, int& error)

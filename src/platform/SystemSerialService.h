@@ -23,6 +23,7 @@ public:
     quint32 ScanComPorts() override;
     QString deviceName(int portNumber) const override;
     std::unique_ptr<SerialLine> createLine(int portNumber) override;
+    QString unusableReason(int portNumber) const override;
 
 private:
     std::shared_ptr<SimulatedDevice> simulatedDevice(const QString& name, int& error);

@@ -309,6 +309,18 @@ QMenu* SortGrid::popupMenu() const
     return m_popupMenu;
 }
 
+void SortGrid::popupAtCurrentRow()
+{
+    int row = currentRow();
+    if (!isDataRow(row))
+        row = 1; // no row chosen yet: the first
+    if (!m_popupMenu || !isDataRow(row))
+        return;
+    selectRow(row);
+    const QRect cell = visualRect(m_model->index(row - 1, std::max(columnAt(0), 0)));
+    m_popupMenu->popup(viewport()->mapToGlobal(cell.center()));
+}
+
 SortGrid::CellFormat SortGrid::cellFormat(int col, int row) const
 {
     CellFormat format;

@@ -137,6 +137,10 @@ public:
     // Shown at the mouse on a right click on a data row, after that row is selected.
     void setPopupMenu(QMenu* menu);
     QMenu* popupMenu() const;
+    // The popup menu by keys (the menu key, Shift+F10): for the current data row,
+    // selected first (the first row when none is current), shown at that row;
+    // nothing without a data row.
+    void popupAtCurrentRow();
 
     // What the callbacks decide, with the grid's defaults when they are not set.
     CellFormat cellFormat(int col, int row) const;

@@ -21,7 +21,8 @@ protected:
 
 // A decimal spin field that always reads within its range: a value beyond a
 // bound reads as that bound, text that is no number as 0. Shows the comma and
-// reads the comma and the point.
+// reads the comma and the point. More places than it shows are rounded as
+// typed, to nearest with halves to even, and the field then shows that value.
 class FloatSpinEdit : public QDoubleSpinBox {
     Q_OBJECT
 public:

@@ -5,8 +5,10 @@
 #include "Platform.h"
 #include "settings/SettingsStore.h"
 
+#include <QGuiApplication>
 #include <QMap>
 #include <QPointer>
+#include <QScreen>
 #include <QStringList>
 #include <QVariant>
 
@@ -107,7 +109,13 @@ public:
 class FakeMonitors : public MonitorList {
 public:
     QList<QRect> monitors() const override { return screens; }
+    // The platform's own screens at the same positions, when a test asks for them.
+    QScreen* screenAt(int index) const override
+    {
+        return platformScreens ? QGuiApplication::screens().value(index) : nullptr;
+    }
     QList<QRect> screens { QRect(0, 0, 1280, 800) };
+    bool platformScreens = false;
 };
 
 // Answers questions and file pickers from queues; records everything asked and shown.

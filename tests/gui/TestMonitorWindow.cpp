@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace kelvaro;
 
@@ -325,6 +326,48 @@ private slots:
         QVERIFY(w.monitor->isVisible());
         QVERIFY(w.f.window->close());
         QVERIFY(!w.monitor->isVisible());
+    }
+
+    // Moved between the monitors (the platform's own screens) by the setting and TV mode, shown
+    // or hidden, in every order: it ends shown where it belongs, and the screens' signals keep it so.
+    void movesBetweenMonitors()
+    {
+        Windows w({ Operator, FullHd }, 1);
+        w.f.fake.monitors.platformScreens = true;
+        w.monitor->UpdatePlacement();
+        MainControls& ui = w.f.window->controls();
+        Settings& s = w.f.window->settings();
+        const QRect hidden;
+        const struct {
+            int monitor;
+            bool tv;
+            QRect where;
+        } steps[] = { { 0, false, hidden }, { 0, true, Operator }, { 1, true, FullHd }, { 0, true, Operator },
+            { 1, false, FullHd }, { 0, false, hidden }, { 1, false, FullHd }, { 1, true, FullHd },
+            { 0, false, hidden }, { 1, true, FullHd }, { 0, true, Operator }, { 0, false, hidden } };
+        const auto check = [&](const QRect& where, int step) {
+            const QString at = QStringLiteral("step %1").arg(step);
+            QVERIFY2(w.monitor->isVisible() == !where.isNull(), qPrintable(at));
+            QVERIFY2(!w.monitor->windowHandle() || w.monitor->windowHandle()->isVisible() == !where.isNull(),
+                qPrintable(at));
+            if (!where.isNull()) {
+                QVERIFY2(w.monitor->geometry() == where, qPrintable(at));
+                QVERIFY2(w.monitor->screen() == QGuiApplication::screens().value(where == Operator ? 0 : 1),
+                    qPrintable(at));
+            }
+        };
+        for (int i = 0; i < int(std::size(steps)); ++i) {
+            s.Monitor = steps[i].monitor;
+            if (ui.Monitor11->isChecked() != steps[i].tv)
+                ui.Monitor11->trigger(); // Ctrl+Alt+M
+            else
+                w.monitor->UpdatePlacement(); // OK in the settings dialog
+            check(steps[i].where, i);
+            emit qApp->primaryScreenChanged(QGuiApplication::primaryScreen());
+            emit QGuiApplication::screens().last()->geometryChanged(FullHd);
+            QTest::qWait(20);
+            check(steps[i].where, i);
+        }
     }
 
     // A monitor unplugged while the window covers it, and plugged in again.

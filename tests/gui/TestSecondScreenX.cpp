@@ -152,6 +152,94 @@ private slots:
         QVERIFY(m_program.waitForFinished(10000));
     }
 
+    // Where the window shows now: the X screen it is on, empty while it is hidden.
+    QString publicScreen(int timeoutMs = 5000)
+    {
+        const QString monitor = window(QStringLiteral("Monitor 2"), timeoutMs);
+        if (monitor.isEmpty())
+            return {};
+        static const QRegularExpression screen(QStringLiteral("\\(screen: (\\d+)\\)"));
+        return screen.match(xdotool({ QStringLiteral("getwindowgeometry"), monitor })).captured(1);
+    }
+
+    // Chooses a monitor in the settings dialog by keys and closes it with OK or Abbrechen.
+    void chooseMonitor(const QString& main, int monitor, bool ok)
+    {
+        xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), main });
+        xdotool({ QStringLiteral("key"), QStringLiteral("alt+e") });
+        const QString dialog = window(QStringLiteral("Einstellungen"));
+        QVERIFY2(!dialog.isEmpty(), "Alt+E does not open the settings");
+        // "Multimonitor:" opens by a click; Home and Down pick the entry, Return takes it.
+        xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), dialog, QStringLiteral("177"),
+            QStringLiteral("202"), QStringLiteral("click"), QStringLiteral("1") });
+        QTest::qWait(300);
+        QStringList keys { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"),
+            QStringLiteral("Home") };
+        for (int i = 0; i < monitor; ++i)
+            keys << QStringLiteral("Down");
+        keys << QStringLiteral("Return");
+        xdotool(keys);
+        QTest::qWait(200);
+        xdotool({ QStringLiteral("key"), ok ? QStringLiteral("Return") : QStringLiteral("Escape") });
+        QVERIFY(gone(QStringLiteral("Einstellungen")));
+    }
+
+    // The public window moved between the two screens by the settings dialog and Ctrl+Alt+M,
+    // shown or hidden, always shows where it belongs.
+    void publicWindowSurvivesMoves()
+    {
+        QVERIFY(startServer({ QStringLiteral("1280x1024x24"), QStringLiteral("1920x1080x24") }));
+        startProgram(1);
+        QCOMPARE(publicScreen(10000), QStringLiteral("1"));
+        const QString main = window(QStringLiteral("kelvaro 2.6"));
+        QVERIFY(!main.isEmpty());
+        const auto tvKey = [&] {
+            xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), main });
+            xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+m") });
+        };
+
+        // Shown on 1, monitor 0 chosen and the dialog cancelled (the choice stays): Ctrl+Alt+M moves
+        // it, shown, onto the operator's screen.
+        chooseMonitor(main, 0, false);
+        QCOMPARE(publicScreen(), QStringLiteral("1"));
+        tvKey();
+        QCOMPARE(publicScreen(), QStringLiteral("0"));
+        tvKey();
+        QVERIFY(gone(QStringLiteral("Monitor 2")));
+        // Hidden, monitor 1 by OK: shown there.
+        chooseMonitor(main, 1, true);
+        QCOMPARE(publicScreen(), QStringLiteral("1"));
+        // In TV mode, shown on 1, monitor 0 by OK: it moves over, shown.
+        tvKey();
+        QCOMPARE(publicScreen(), QStringLiteral("1"));
+        chooseMonitor(main, 0, true);
+        QCOMPARE(publicScreen(), QStringLiteral("0"));
+        // TV mode off on monitor 0 hides it; monitor 1 by OK shows it there again.
+        tvKey();
+        QVERIFY(gone(QStringLiteral("Monitor 2")));
+        chooseMonitor(main, 1, true);
+        QCOMPARE(publicScreen(), QStringLiteral("1"));
+    }
+
+    // A click on the public window on the second screen leaves the keyboard with the main window.
+    void clickOnThePublicWindowKeepsTheKeys()
+    {
+        QVERIFY(startServer({ QStringLiteral("1280x1024x24"), QStringLiteral("1920x1080x24") }));
+        startProgram(1);
+        const QString monitor = window(QStringLiteral("Monitor 2"));
+        const QString main = window(QStringLiteral("kelvaro 2.6"));
+        QVERIFY(!monitor.isEmpty() && !main.isEmpty());
+        xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), main });
+        xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), monitor, QStringLiteral("400"),
+            QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1") });
+        QTest::qWait(500);
+        QCOMPARE(xdotool({ QStringLiteral("getwindowfocus") }), main);
+        xdotool({ QStringLiteral("key"), QStringLiteral("alt+e") });
+        QVERIFY2(!window(QStringLiteral("Einstellungen")).isEmpty(), "Alt+E after the click does nothing");
+        xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        QVERIFY(gone(QStringLiteral("Einstellungen")));
+    }
+
     void tvModeOnOneScreen()
     {
         QVERIFY(startServer({ QStringLiteral("1280x1024x24") }));

@@ -141,7 +141,8 @@ private slots:
             QCOMPARE(p.in<QSpinBox>("seTimer")->value(), 45);
             QCOMPARE(p.in<QSpinBox>("seELZ")->value(), 90);
             QCOMPARE(p.in<QDoubleSpinBox>("sePktSek")->text(), QStringLiteral("1,25"));
-            QCOMPARE(p.in<QDoubleSpinBox>("seSekInPachka")->text(), QStringLiteral("4,5"));
+            QCOMPARE(p.in<QDoubleSpinBox>("seSekInPachka")->text(),
+                QStringLiteral("4,50")); // hundredths, as stored
             QCOMPARE(p.in<QLineEdit>("sSoundTimer")->text(), QStringLiteral("/a/timer.wav"));
             QCOMPARE(p.in<QLineEdit>("sSoundHaltFort")->text(), QStringLiteral("/a/halt.wav"));
             QCOMPARE(p.in<QLineEdit>("sSoundEliminieren")->text(), QStringLiteral("/a/eli.wav"));
@@ -167,6 +168,14 @@ private slots:
         QTest::newRow("points 1,25") << QByteArray("sePktSek") << QStringLiteral("1,25") << 125;
         QTest::newRow("points with a point") << QByteArray("sePktSek") << QStringLiteral("1.25") << 125;
         QTest::newRow("seconds 4,5") << QByteArray("seSekInPachka") << QStringLiteral("4,5") << 450;
+        QTest::newRow("seconds in hundredths")
+            << QByteArray("seSekInPachka") << QStringLiteral("4,55") << 455;
+        QTest::newRow("half to even, down") << QByteArray("sePktSek") << QStringLiteral("0,125") << 12;
+        QTest::newRow("half to even, up") << QByteArray("sePktSek") << QStringLiteral("0,135") << 14;
+        // 0,115 and 1,005 lie just below the half as binary numbers; as typed they are halves.
+        QTest::newRow("half as typed, up") << QByteArray("seSekInPachka") << QStringLiteral("0,115") << 12;
+        QTest::newRow("half as typed, down") << QByteArray("sePktSek") << QStringLiteral("1.005") << 100;
+        QTest::newRow("beyond the half") << QByteArray("sePktSek") << QStringLiteral("0,1251") << 13;
         QTest::newRow("beyond the bound") << QByteArray("sePktSek") << QStringLiteral("1500") << 99900;
         QTest::newRow("no number") << QByteArray("seSekInPachka") << QStringLiteral(",") << 0;
         QTest::newRow("timer") << QByteArray("seTimer") << QStringLiteral("30") << 30;
@@ -187,6 +196,12 @@ private slots:
             : field == "seTimer"               ? s.Timer
                                                : s.ELZ;
         QTEST(stored, "stored");
+        // The field shows the value as stored.
+        if (field.startsWith("se") && field != "seTimer" && field != "seELZ") {
+            const QString shown
+                = QString::number(stored / 100.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+            QCOMPARE(p.in<QAbstractSpinBox>(field.constData())->text(), shown);
+        }
     }
 
     // "1/10" shows at once; Abbrechen shows hundredths again, OK keeps tenths.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +28,7 @@ private slots:
     void integersRoundTrip();
     void existsOnlyWithValues();
     void removeKeyDeletesFileAndValues();
+    void removeKeyKeepsPortTable();
     void unwritableFolderFailsToFlush();
     void damagedTypedValuesAreNotDecoded();
     void standardPlaceFollowsTitle();
@@ -216,6 +218,29 @@ void TestIniSettingsStore::removeKeyDeletesFileAndValues()
     QVERIFY(!next->exists());
     QString title;
     QCOMPARE(next->readString("Zeile1", title), Read::Missing);
+}
+
+// The reset deletes the program's values; the port table written by hand stays, byte for byte in meaning.
+void TestIniSettingsStore::removeKeyKeepsPortTable()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(iniPath()).absolutePath()));
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[General]\nPort1=5\nZeile1=Titel\n\n[Ports]\nCOM5=/dev/serial/by-id/usb-FTDI_A1\nCOM6=sim:ziel\n");
+    file.close();
+    const auto store = IniSettingsStore::atFile(iniPath());
+    QVERIFY(store->exists());
+
+    store->removeKey();
+    QVERIFY(!store->exists());
+    const auto next = IniSettingsStore::atFile(iniPath());
+    QVERIFY(!next->exists()); // the program starts with its defaults
+    qint32 port = 0;
+    QCOMPARE(next->readInt("Port1", port), Read::Missing);
+    QSettings ports(iniPath(), QSettings::IniFormat);
+    QCOMPARE(ports.value("Ports/COM5").toString(), QStringLiteral("/dev/serial/by-id/usb-FTDI_A1"));
+    QCOMPARE(ports.value("Ports/COM6").toString(), QStringLiteral("sim:ziel"));
 }
 
 // A file the settings fuzzer made: typed values whose binary streams claim huge lengths made Qt

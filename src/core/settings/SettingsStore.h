@@ -21,7 +21,8 @@ public:
     virtual bool writeString(const QString& name, const QString& value) = 0;
     // Makes the written values durable; false when the key cannot be stored.
     virtual bool flush() = 0;
-    // Deletes the whole key with all its values.
+    // Deletes all the program's values. A port table kept beside them (the group
+    // [Ports] of the INI file, which the program only reads) stays.
     virtual void removeKey() = 0;
     // Where the key lives and why it last failed to be stored, for the operator's message.
     virtual QString location() const { return {}; }
