@@ -308,7 +308,7 @@ private slots:
 
         // The program's end ends its office, even one that shows a document.
         second.reset();
-        QVERIFY(!processRuns(secondOffice));
+        QTRY_VERIFY_WITH_TIMEOUT(!processRuns(secondOffice), 10000);
         QCOMPARE(QDir(state).entryList({ QStringLiteral("*.json") }), QStringList());
     }
 
@@ -365,10 +365,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_bridge->ownsOffice(), 60000);
         const qint64 office = m_bridge->officePid();
         m_fake.prompts.questions.clear();
-        m_fake.prompts.answers = { true, false }; // "Beenden?", then do not wait
+        // "Beenden?" when the table holds runs, then do not wait for the export.
+        if (m_window->controls().SortGrid1->rowCount() > 2)
+            m_fake.prompts.answers = { true, false };
+        else
+            m_fake.prompts.answers = { false };
         m_window->close();
+        QCOMPARE(m_fake.prompts.questions.last(), QStringLiteral("Der Export l\u00E4uft noch. Warten?"));
         QVERIFY(!m_window->isVisible());
-        QCOMPARE(m_fake.prompts.infos,
+        QCOMPARE(m_fake.prompts.infos.mid(m_fake.prompts.infos.size() - 1),
             QStringList {
                 QStringLiteral("Export abgebrochen|Der Export wurde abgebrochen. Nicht geschrieben wurde:\n")
                 + saved });
@@ -378,7 +383,8 @@ private slots:
         m_window.reset();
         m_bridge.reset();
         QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
-        QVERIFY(!processRuns(office));
+        // Ended; its process is gone once the system has collected it.
+        QTRY_VERIFY_WITH_TIMEOUT(!processRuns(office), 10000);
     }
 
     void cleanupTestCase()

@@ -314,6 +314,12 @@ def word_export(office, request):
         document = load(office, file_url(request["template"]), step,
                         "Die Word-Vorlage " + request["template"],
                         AsTemplate=True, Hidden=not keep_open)
+        # A damaged file that the office read as something else (plain text) is no template.
+        read_as = dict((p.Name, p.Value) for p in document.getArgs()).get("FilterName", "")
+        if not read_as.startswith(("MS Word", "Rich Text", "writer", "MS WinWord", "Office Open XML Text")):
+            raise Failure(step, "Die Word-Vorlage %s: gelesen als %r" % (request["template"], read_as),
+                          "Die Word-Vorlage %s lässt sich nicht öffnen; sie ist beschädigt oder kein "
+                          "Dokument, das LibreOffice lesen kann." % request["template"])
         document.lockControllers()
         if keep_open:
             show(document, maximize=True)
