@@ -100,6 +100,7 @@ private slots:
             QSKIP("LibreOffice with its Python bridge is not installed (./setup test installs it)");
         QVERIFY(m_dir.isValid());
         setup.headless = true;
+        setup.stateFolder.clear(); // no records in the user's cache folder
         setup.pipe = QStringLiteral("kelvaro-test-%1").arg(QCoreApplication::applicationPid());
         setup.profileUrl = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("profile"))).toString();
         m_bridge = std::make_unique<LibreOfficeBridge>(setup);
