@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
     kelvaro::ScreenMonitorList monitors;
     kelvaro::DialogPrompts prompts;
     prompts.usePrinter(&printer);
-    // Outlives the window: when the program ends it ends an office it started that shows no window.
+    // Outlives the window: when the program ends it ends the office it started.
     kelvaro::LibreOfficeBridge office(kelvaro::LibreOfficeBridge::systemSetup(paths.programFolder));
     kelvaro::SystemSerialService serial(
         kelvaro::SystemSerialService::readMapping(settings.fileName()), clock);
@@ -74,7 +74,9 @@ int main(int argc, char* argv[])
     // Once the operator's window is on screen: the public window, which decides at its creation
     // whether it shows and where (a moment after the main window); the settings dialog, which no
     // key reaches before; the audio libraries and the sounds, in time for the first START.
-    kelvaro::afterFirstFrame(&window, [&sound, &window, &paths, &settingsDialog, &monitor2] {
+    kelvaro::afterFirstFrame(&window, [&sound, &window, &paths, &settingsDialog, &monitor2, &office] {
+        // An office that a crashed copy of the program left behind is ended.
+        office.endLeftovers();
         monitor2 = std::make_unique<kelvaro::TFormMonitor2>(window);
         settingsDialog = std::make_unique<kelvaro::TCfgDialog>(window);
         settingsDialog->setMonitorWindow(monitor2.get());

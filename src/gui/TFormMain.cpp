@@ -62,6 +62,7 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
     m_commands = new RunCommands(m_context, *m_clock, *m_penalties, *m_barriers, *m_results, this);
     m_general = new GeneralCommands(m_context, this);
     m_office = new OfficeExport(m_context, this);
+    connect(m_office, &OfficeExport::readyToClose, this, &TFormMain::closeAfterExports);
     m_files = new ProtocolFiles(
         m_context, *m_results, *m_commands, *m_office, [this] { FormResize(); }, this);
     m_journal = new SessionJournal(
@@ -166,6 +167,12 @@ void TFormMain::TimerDateTimer()
         second->setBottomBand(m_state.ResultMessage.isEmpty() ? text : m_state.ResultMessage);
 }
 
+void TFormMain::closeAfterExports()
+{
+    m_closeConfirmed = true;
+    close();
+}
+
 void TFormMain::bExitClick()
 {
     close();
@@ -180,7 +187,8 @@ bool TFormMain::FormCloseQuery()
 
 void TFormMain::closeEvent(QCloseEvent* event)
 {
-    if (FormCloseQuery())
+    // After waiting for the exports the operator already confirmed the end.
+    if (m_closeConfirmed || (FormCloseQuery() && m_office->mayClose()))
         event->accept();
     else
         event->ignore();

@@ -61,6 +61,8 @@ protected:
 
 private:
     void FormCreate();
+    // Closes the window once the exports the operator waited for are done.
+    void closeAfterExports();
     void applyReadSettings();
     void captureWindowSettings();
 
@@ -72,6 +74,7 @@ private:
     MainContext m_context;
     bool m_suppressWriteBack = false;
     bool m_destroyed = false;
+    bool m_closeConfirmed = false;
 
     ClockDisplay* m_clock = nullptr;
     Penalties* m_penalties = nullptr;

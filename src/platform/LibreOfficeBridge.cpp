@@ -1,6 +1,8 @@
 #include "LibreOfficeBridge.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,6 +41,13 @@ QJsonObject failure(const QString& step, const QString& error)
 // The helper's own step name for a missing uno module.
 const QString MissingUno = QStringLiteral("uno");
 const QString Unreachable = QStringLiteral("unreachable");
+// The helper's step for an office that did not start.
+const QString StartStep = QStringLiteral("LibreOffice starten");
+
+QString key(const char* name)
+{
+    return QString::fromLatin1(name);
+}
 
 } // namespace
 
@@ -62,30 +71,52 @@ LibreOfficeBridge::Setup LibreOfficeBridge::systemSetup(const QString& programFo
     setup.python = firstExisting(
         { QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable(QStringLiteral("python3")) });
 #endif
+    setup.pipe = pipeName();
+    setup.stateFolder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/kelvaro/office");
     return setup;
+}
+
+QString LibreOfficeBridge::pipeName()
+{
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    for (QChar& c : display) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            c = QLatin1Char('_');
+    }
+    return QStringLiteral("kelvaro-%1-%2").arg(display).arg(QCoreApplication::applicationPid());
 }
 
 LibreOfficeBridge::LibreOfficeBridge(Setup setup, QObject* parent)
     : QObject(parent)
     , m_setup(std::move(setup))
+    , m_records(m_setup.stateFolder)
 {
 }
 
 LibreOfficeBridge::~LibreOfficeBridge()
 {
     if (m_process) {
-        // No report and no next job any more: the window that asked is gone.
+        // No report and no next job any more: the window that asked is gone, and the
+        // operator chose not to wait for the job.
         disconnect(m_process, nullptr, this, nullptr);
-        if (!m_process->waitForFinished(30000))
-            m_process->kill();
-        const QJsonObject reply = QJsonDocument::fromJson(m_process->readAllStandardOutput()).object();
-        takeOver(reply);
+        m_process->kill();
         m_process->waitForFinished(2000);
+        QJsonObject reply;
+        takeNews(*m_process, m_output, reply);
+        takeOver(reply);
         delete m_process;
         m_process = nullptr;
     }
     m_queue.clear();
-    release();
+    endOffice();
+}
+
+QList<qint64> LibreOfficeBridge::endLeftovers() const
+{
+    return m_records.endLeftovers();
 }
 
 QString LibreOfficeBridge::unavailable() const
@@ -106,14 +137,19 @@ QString LibreOfficeBridge::failureText(const QJsonObject& reply)
     if (reply.value(QStringLiteral("ok")).toBool())
         return {};
     const QString step = reply.value(QStringLiteral("step")).toString();
-    const QString error = reply.value(QStringLiteral("error")).toString();
+    const QString error = reply.value(QStringLiteral("error")).toString().trimmed();
+    const QString cause = reply.value(QStringLiteral("cause")).toString();
     if (step == Unreachable)
         return error;
     if (step == MissingUno)
-        return QStringLiteral("Die Python-Anbindung von LibreOffice fehlt (Debian: python3-uno): ") + error;
-    QString text = QStringLiteral("LibreOffice: Schritt \u201E%1\u201C fehlgeschlagen.").arg(step);
+        return QStringLiteral("Die Python-Anbindung von LibreOffice fehlt (Debian: python3-uno).")
+            + QStringLiteral("\n\nEinzelheiten: ") + error;
+    // The cause in plain words first, the technical detail after it.
+    QString text = !cause.isEmpty()
+        ? cause
+        : QStringLiteral("LibreOffice konnte den Schritt \u201E%1\u201C nicht ausf\u00FChren.").arg(step);
     if (!error.isEmpty())
-        text += QLatin1Char('\n') + error;
+        text += QStringLiteral("\n\nEinzelheiten (%1): %2").arg(step, error);
     return text;
 }
 
@@ -128,10 +164,11 @@ QJsonObject LibreOfficeBridge::withConnection(QJsonObject request) const
     return request;
 }
 
-void LibreOfficeBridge::runDone(QObject* receiver, Done done, QJsonObject request)
+void LibreOfficeBridge::runDone(QObject* receiver, Done done, QJsonObject request, int rows)
 {
-    run(std::move(request), receiver,
-        [done = std::move(done)](const QJsonObject& reply) { done(failureText(reply)); });
+    run(
+        std::move(request), receiver,
+        [done = std::move(done)](const QJsonObject& reply) { done(failureText(reply)); }, rows);
 }
 
 void LibreOfficeBridge::exportWord(const WordJob& job, QObject* receiver, Done done)
@@ -139,18 +176,20 @@ void LibreOfficeBridge::exportWord(const WordJob& job, QObject* receiver, Done d
     runDone(receiver, std::move(done),
         { { QStringLiteral("job"), QStringLiteral("word") }, { QStringLiteral("template"), job.templatePath },
             { QStringLiteral("text"), job.text }, { QStringLiteral("columns"), job.columns },
-            { QStringLiteral("file"), job.fileName }, { QStringLiteral("mode"), job.keepOpen ? 0 : 1 } });
+            { QStringLiteral("file"), job.fileName }, { QStringLiteral("mode"), job.keepOpen ? 0 : 1 } },
+        int(job.text.count(QStringLiteral("\r\n"))));
 }
 
 void LibreOfficeBridge::exportSheet(const QVector<QStringList>& cells, QObject* receiver, Done done)
 {
     runDone(receiver, std::move(done),
-        { { QStringLiteral("job"), QStringLiteral("sheet") }, { QStringLiteral("rows"), toJson(cells) } });
+        { { QStringLiteral("job"), QStringLiteral("sheet") }, { QStringLiteral("rows"), toJson(cells) } },
+        int(cells.size()));
 }
 
-void LibreOfficeBridge::run(QJsonObject request, QObject* receiver, Reply reply)
+void LibreOfficeBridge::run(QJsonObject request, QObject* receiver, Reply reply, int rows)
 {
-    m_queue.push_back({ std::move(request), receiver, std::move(reply) });
+    m_queue.push_back({ std::move(request), receiver, std::move(reply), rows });
     if (!m_running)
         startNext();
 }
@@ -166,23 +205,39 @@ void LibreOfficeBridge::startNext()
         QTimer::singleShot(0, this, [this, missing] { finishCurrent(failure(Unreachable, missing)); });
         return;
     }
+    if (m_setup.profileUrl.isEmpty() && !m_setup.stateFolder.isEmpty()) {
+        // This copy's own profile slot, claimed before its office starts.
+        m_slot = m_records.freeSlot();
+        m_setup.profileUrl = m_records.profileUrl(m_slot);
+        m_records.write({ QCoreApplication::applicationPid(),
+            OfficeLeftovers::processStart(QCoreApplication::applicationPid()), 0, 0, m_setup.pipe, m_slot });
+    }
+    m_output.clear();
+    m_reply = {};
+    m_timedOut = false;
     m_process = new QProcess(this);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_timeout = new QTimer(m_process);
     m_timeout->setSingleShot(true);
-    connect(m_timeout, &QTimer::timeout, m_process, [this] { m_process->kill(); });
-    connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
-        const QByteArray output = m_process->readAllStandardOutput();
+    connect(m_timeout, &QTimer::timeout, this, &LibreOfficeBridge::timedOut);
+    connect(m_process, &QProcess::readyReadStandardOutput, this,
+        [this] { takeNews(*m_process, m_output, m_reply); });
+    connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus) {
+        // A last line without its line end counts as well.
+        m_output += m_process->readAllStandardOutput() + '\n';
+        takeNews(*m_process, m_output, m_reply);
         const QByteArray errors = m_process->readAllStandardError().trimmed();
-        QJsonParseError parse;
-        QJsonObject reply = QJsonDocument::fromJson(output, &parse).object();
-        if (parse.error != QJsonParseError::NoError || reply.isEmpty()) {
-            const bool timedOut = !m_timeout->isActive() && status == QProcess::CrashExit;
+        QJsonObject reply = m_reply;
+        if (m_timedOut) {
             reply = failure(Unreachable,
-                timedOut ? QStringLiteral("LibreOffice antwortet nicht.")
-                         : QStringLiteral("Die Verbindung zu LibreOffice ist abgebrochen (Ausgang %1).\n%2")
-                               .arg(exitCode)
-                               .arg(QString::fromLocal8Bit(errors.right(400))));
+                QStringLiteral("LibreOffice antwortet nicht; der Auftrag wurde nach %1 s abgebrochen.")
+                    .arg(m_timeout->interval() / 1000));
+        } else if (reply.isEmpty()) {
+            reply = failure(Unreachable,
+                QStringLiteral(
+                    "Die Verbindung zu LibreOffice ist abgebrochen.\n\nEinzelheiten (Ausgang %1): %2")
+                    .arg(exitCode)
+                    .arg(QString::fromLocal8Bit(errors.right(400))));
         }
         m_process->deleteLater();
         m_process = nullptr;
@@ -199,51 +254,150 @@ void LibreOfficeBridge::startNext()
             QStringLiteral("Python 3 für die Verbindung zu LibreOffice ließ sich nicht starten: ")
                 + m_setup.python));
     });
-    const QByteArray input
-        = QJsonDocument(withConnection(m_queue.front().request)).toJson(QJsonDocument::Compact);
+    const Job& job = m_queue.front();
+    const QByteArray input = QJsonDocument(withConnection(job.request)).toJson(QJsonDocument::Compact);
     m_process->start(m_setup.python, { m_setup.helper });
     m_process->write(input);
     m_process->closeWriteChannel();
-    m_timeout->start(m_setup.timeoutMs);
+    m_timeout->start(m_setup.timeoutMs + job.rows * m_setup.timeoutMsPerRow);
+}
+
+void LibreOfficeBridge::timedOut()
+{
+    // The helper and the office that hangs with it are ended: a later job starts afresh, and
+    // no office of ours stays behind with a half-done document.
+    m_timedOut = true;
+    m_process->kill();
+    killOffice(false);
+}
+
+void LibreOfficeBridge::takeNews(QProcess& process, QByteArray& buffer, QJsonObject& reply)
+{
+    buffer += process.readAllStandardOutput();
+    for (;;) {
+        const qsizetype end = buffer.indexOf('\n');
+        if (end < 0)
+            break;
+        const QJsonObject line = QJsonDocument::fromJson(buffer.left(end)).object();
+        buffer.remove(0, end + 1);
+        if (line.contains(key("ok"))) {
+            reply = line;
+        } else if (line.contains(key("started"))) {
+            // An office of ours launched (or handed over to one that is not ours).
+            if (line.value(key("started")).toBool()) {
+                m_ownsOffice = true;
+                m_officePid = qint64(line.value(key("officePid")).toDouble());
+                m_officeStart = OfficeLeftovers::processStart(m_officePid);
+                m_records.write({ QCoreApplication::applicationPid(),
+                    OfficeLeftovers::processStart(QCoreApplication::applicationPid()), m_officePid,
+                    m_officeStart, m_setup.pipe, m_slot });
+            } else {
+                forgetOffice();
+            }
+        } else if (line.value(key("asking")).toBool()) {
+            m_asking = true;
+        }
+    }
 }
 
 void LibreOfficeBridge::takeOver(const QJsonObject& reply)
 {
-    if (reply.value(QStringLiteral("started")).toBool()) {
+    if (reply.value(QStringLiteral("started")).toBool() && !m_ownsOffice) {
         m_ownsOffice = true;
         m_officePid = qint64(reply.value(QStringLiteral("officePid")).toDouble());
+        m_officeStart = OfficeLeftovers::processStart(m_officePid);
     }
     if (reply.value(QStringLiteral("ended")).toBool())
-        m_ownsOffice = false;
+        forgetOffice();
+}
+
+void LibreOfficeBridge::forgetOffice()
+{
+    m_ownsOffice = false;
+    m_records.write({ QCoreApplication::applicationPid(),
+        OfficeLeftovers::processStart(QCoreApplication::applicationPid()), 0, 0, m_setup.pipe, m_slot });
+}
+
+void LibreOfficeBridge::killOffice(bool wait)
+{
+    if (!m_ownsOffice)
+        return;
+    OfficeLeftovers::endProcessGroup(m_officePid, m_officeStart, wait);
+    forgetOffice();
 }
 
 void LibreOfficeBridge::finishCurrent(const QJsonObject& reply)
 {
     takeOver(reply);
     m_running = false;
-    Job job = std::move(m_queue.front());
+    std::deque<Job> done;
+    done.push_back(std::move(m_queue.front()));
     m_queue.pop_front();
-    if (job.receiver)
-        job.reply(reply);
+    // The jobs that waited for an office that did not start are told the same at once,
+    // not made to wait for another start.
+    if (reply.value(QStringLiteral("step")).toString() == StartStep) {
+        while (!m_queue.empty()) {
+            done.push_back(std::move(m_queue.front()));
+            m_queue.pop_front();
+        }
+    }
+    for (Job& job : done) {
+        if (job.receiver)
+            job.reply(reply);
+    }
     if (!m_running)
         startNext();
 }
 
-void LibreOfficeBridge::release()
+bool LibreOfficeBridge::runNow(const QString& job, int waitMs)
 {
     if (!m_ownsOffice || !unavailable().isEmpty())
-        return;
+        return true;
     QProcess process;
     process.start(m_setup.python, { m_setup.helper });
-    process.write(QJsonDocument(withConnection({ { QStringLiteral("job"), QStringLiteral("release") } }))
-                      .toJson(QJsonDocument::Compact));
+    process.write(
+        QJsonDocument(withConnection({ { QStringLiteral("job"), job } })).toJson(QJsonDocument::Compact));
     process.closeWriteChannel();
-    if (!process.waitForFinished(30000)) {
+    QByteArray buffer;
+    QJsonObject reply;
+    QElapsedTimer waited;
+    waited.start();
+    bool finished = false;
+    // Read as it comes: an office that asks the operator is not waited for.
+    while (!finished && !m_asking && waited.elapsed() < waitMs) {
+        finished = process.waitForFinished(100) || process.state() == QProcess::NotRunning;
+        takeNews(process, buffer, reply);
+    }
+    if (!finished) {
         process.kill();
         process.waitForFinished(2000);
-        return;
     }
-    takeOver(QJsonDocument::fromJson(process.readAllStandardOutput()).object());
+    buffer += process.readAllStandardOutput() + '\n';
+    takeNews(process, buffer, reply);
+    takeOver(reply);
+    return finished && reply.value(QStringLiteral("ok")).toBool();
+}
+
+void LibreOfficeBridge::release()
+{
+    runNow(QStringLiteral("release"), 30000);
+}
+
+void LibreOfficeBridge::endOffice()
+{
+    m_asking = false;
+    const bool answered = runNow(QStringLiteral("end"), 20000);
+    if (m_ownsOffice && !m_asking) {
+        // It did not answer, or did not end: it is ended by force.
+        killOffice(true);
+    } else if (m_ownsOffice) {
+        // It asks the operator about a changed document and ends after the answer.
+        forgetOffice();
+    } else if (answered) {
+        // Ended: its process goes a moment later; forced if it hangs on the way out.
+        OfficeLeftovers::endProcessGroup(m_officePid, m_officeStart, true);
+    }
+    m_records.remove(m_setup.pipe);
 }
 
 } // namespace kelvaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OfficeLeftovers.h"
 #include "Platform.h"
 
 #include <QJsonObject>
@@ -19,9 +20,12 @@ namespace kelvaro {
 // The helper runs as a separate process, so the program's clock and barriers keep
 // going while LibreOffice works.
 //
-// An office that the program started is ended as soon as it shows no window (after
-// a quiet save, and when the program ends), so no hidden office is left behind; an
-// office showing a document stays for the operator.
+// Each running copy has an office of its own: its pipe names the display and the
+// process, and it works in a profile slot of its own (OfficeLeftovers), so a job never
+// reaches an office that another copy started. An office that the program started is
+// ended as soon as it shows no window (after a quiet save), after a job that timed out,
+// and always when the program ends; its process is recorded, so the next start ends an
+// office that a crashed copy left behind.
 class LibreOfficeBridge : public QObject, public OfficePrograms {
     Q_OBJECT
 public:
@@ -30,17 +34,22 @@ public:
         QString helper; // kelvaro-office.py
         QString soffice; // LibreOffice's start program; empty: LibreOffice not found
         QString pipe = QStringLiteral("kelvaro");
-        QString profileUrl; // empty: the user's own LibreOffice profile
+        QString profileUrl; // empty: a profile slot in stateFolder, else the user's own profile
+        QString stateFolder; // the records of the offices (OfficeLeftovers); empty: none kept
         bool headless = false; // an office started without any window (tests)
-        int timeoutMs = 180000; // one job, a start of the office included
+        int timeoutMs = 120000; // one job, a start of the office included, ...
+        int timeoutMsPerRow = 40; // ... and this much more for every row of its table
     };
     using Reply = std::function<void(const QJsonObject& reply)>;
 
-    // Where LibreOffice and the interpreter are on this system, the helper in the program's folder.
+    // Where LibreOffice and the interpreter are on this system, the helper in the program's
+    // folder, the pipe of this running copy and the records in the user's cache folder.
     static Setup systemSetup(const QString& programFolder);
+    // The pipe of this running copy: its display and its process.
+    static QString pipeName();
 
     explicit LibreOfficeBridge(Setup setup, QObject* parent = nullptr);
-    // Waits for a running job, then ends an office of ours that shows no window.
+    // Abandons a running job (the window asked the operator before) and ends the office of ours.
     ~LibreOfficeBridge() override;
 
     void exportWord(const WordJob& job, QObject* receiver, Done done) override;
@@ -48,9 +57,14 @@ public:
 
     // Queues one request for the helper ("job" names it; the connection fields are added).
     // The reply holds "ok", and "step" and "error" when it failed.
-    void run(QJsonObject request, QObject* receiver, Reply reply);
+    void run(QJsonObject request, QObject* receiver, Reply reply, int rows = 0);
     // Ends an office of ours that shows no window; waits for it.
     void release();
+    // Ends the office of ours, whatever it shows; waits for it. A document the operator
+    // changed is left to the office, which asks about it before it ends.
+    void endOffice();
+    // Ends the offices that copies of the program which no longer run left behind.
+    QList<qint64> endLeftovers() const;
 
     bool ownsOffice() const { return m_ownsOffice; }
     qint64 officePid() const { return m_officePid; }
@@ -62,6 +76,7 @@ private:
         QJsonObject request;
         QPointer<QObject> receiver;
         Reply reply;
+        int rows = 0; // the table's rows: the job's time limit grows with them
     };
     // Why no job can run at all (LibreOffice, the interpreter or the helper missing); empty if one can.
     QString unavailable() const;
@@ -69,15 +84,28 @@ private:
     void startNext();
     void finishCurrent(const QJsonObject& reply);
     void takeOver(const QJsonObject& reply);
-    void runDone(QObject* receiver, Done done, QJsonObject request);
+    void takeNews(QProcess& process, QByteArray& buffer, QJsonObject& reply);
+    void runDone(QObject* receiver, Done done, QJsonObject request, int rows);
+    void timedOut();
+    // Runs a helper job about the office of ours outside the queue and waits for it.
+    bool runNow(const QString& job, int waitMs);
+    void forgetOffice();
+    void killOffice(bool wait);
 
     Setup m_setup;
     std::deque<Job> m_queue;
+    OfficeLeftovers m_records;
     QProcess* m_process = nullptr;
     QTimer* m_timeout = nullptr;
+    QByteArray m_output; // the running helper's output not yet read as lines
+    QJsonObject m_reply; // its reply, once read
+    bool m_timedOut = false;
+    bool m_asking = false; // the office asks the operator about a changed document
     bool m_running = false; // a job is under way (its helper runs or its failure is on its way)
     bool m_ownsOffice = false;
     qint64 m_officePid = 0;
+    qint64 m_officeStart = 0;
+    int m_slot = 0;
 };
 
 } // namespace kelvaro

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTime>
 #include <QToolButton>
 
 using namespace kelvaro;
@@ -50,8 +51,10 @@ class TestOfficeExport : public QObject {
     {
         QVERIFY(QDir().mkpath(f.paths.programFolder));
         if (withTemplate) {
+            // The head of a Word 97 document is all the program looks at before the office.
             QFile doc(f.paths.wordTemplate());
             QVERIFY(doc.open(QIODevice::WriteOnly));
+            QVERIFY(doc.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0')) > 0);
         }
         f.open();
         enter(f, QStringLiteral("7"), QStringLiteral("Team Nord"), 65230);
@@ -148,6 +151,60 @@ private slots:
         QVERIFY(f.fake.prompts.errors[0].endsWith(
             QStringLiteral("Die Word-Vorlage fehlt: ") + f.paths.wordTemplate()));
         QVERIFY(!busyCursor());
+    }
+
+    void templateThatCannotWorkIsNamedAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("kein Word-Dokument (sie ist leer).");
+        QTest::newRow("not a document")
+            << QByteArray("Hallo, ich bin keine Vorlage.") << QStringLiteral("kein Word-Dokument.");
+    }
+    void templateThatCannotWorkIsNamedAtOnce()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, told);
+        MainWindowFixture f;
+        openWithRuns(f);
+        QFile doc(f.paths.wordTemplate());
+        QVERIFY(doc.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        doc.write(content);
+        doc.close();
+        f.find<QToolButton>("sbWord")->click();
+        QVERIFY(f.fake.office.wordJobs.isEmpty());
+        QCOMPARE(f.fake.prompts.errors.size(), 1);
+        QVERIFY2(f.fake.prompts.errors[0].endsWith(QStringLiteral("Die Word-Vorlage ")
+                     + f.paths.wordTemplate() + QStringLiteral(" ist besch\u00E4digt oder ") + told),
+            qPrintable(f.fake.prompts.errors[0]));
+        QVERIFY(!busyCursor());
+    }
+
+    void secondWordExportInTheSameMinuteGetsAFreeName()
+    {
+        // Three exports within one minute of the clock.
+        QTRY_VERIFY_WITH_TIMEOUT(QTime::currentTime().second() < 50, 15000);
+        MainWindowFixture f;
+        openWithRuns(f);
+        QToolButton* word = f.find<QToolButton>("sbWord");
+        word->click();
+        word->click(); // the first is still being written
+        QCOMPARE(f.fake.office.wordJobs.size(), 2);
+        const QString first = f.fake.office.wordJobs[0].fileName;
+        QVERIFY(first.endsWith(QStringLiteral(".doc")));
+        const QString stamp = first.chopped(4);
+        QCOMPARE(f.fake.office.wordJobs[1].fileName, stamp + QStringLiteral("-2.doc"));
+        f.fake.office.finish();
+        f.fake.office.finish();
+        // Both written now: the next one takes the next free name.
+        for (const QString& written : { first, stamp + QStringLiteral("-2.doc") }) {
+            QFile file(written);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        word->click();
+        QCOMPARE(f.fake.office.wordJobs[2].fileName, stamp + QStringLiteral("-3.doc"));
+        f.fake.office.finish();
+        QVERIFY(f.fake.prompts.errors.isEmpty());
     }
 
     void sheetButton()

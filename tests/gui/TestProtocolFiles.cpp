@@ -101,6 +101,8 @@ private slots:
             QVERIFY(QDir().mkpath(QFileInfo(m_f->paths.wordTemplate()).absolutePath()));
             QFile templateFile(m_f->paths.wordTemplate());
             QVERIFY(templateFile.open(QIODevice::WriteOnly));
+            // The head of a Word 97 document, which the export checks before the office.
+            QVERIFY(templateFile.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) == 8);
             templateFile.write("template");
         }
         // The operator picks the type and types a name without extension.
