@@ -58,6 +58,9 @@ if dpkg-query -W -f='${Status}' kelvaro 2>/dev/null | grep -q "ok installed"; th
 fi
 
 # ---- install ----
+# What apt brings along for the package (its dependencies and recommendations)
+# goes again at the end, so the test leaves the machine as it found it.
+dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" {print $2}' | sort > "$work/packages-before"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb"
 version=$(dpkg-query -W -f='${Version}' kelvaro)
 dpkg -L kelvaro > "$work/files"
@@ -99,8 +102,6 @@ window=$(as_user env DISPLAY="$display" timeout 30 xdotool search --sync --onlyv
     || { cat "$work/program.log" >&2; fail "no window \"kelvaro $version\" shown"; }
 [ -n "$window" ] || fail "no window \"kelvaro $version\" shown"
 echo "window \"kelvaro $version\" shown"
-[ -n "${KELVARO_PACKAGE_SHOT:-}" ] && as_user env DISPLAY="$display" import -window root "$home/shot.png" \
-    && cp "$home/shot.png" "$KELVARO_PACKAGE_SHOT"
 
 # A run as the operator times it: start number, F5, F9, F12.
 x windowfocus --sync "$window"
@@ -117,6 +118,12 @@ entered() {
 }
 wait_for entered || { $sudo cat "$journal" >&2 || true; fail "the timed run did not reach the results journal"; }
 echo "run 4711 timed by keys and entered"
+# KELVARO_PACKAGE_SHOT=file.png keeps a picture of the screen with the entered run.
+if [ -n "${KELVARO_PACKAGE_SHOT:-}" ]; then
+    sleep 0.5
+    as_user env DISPLAY="$display" import -window root "$home/shot.png"
+    $sudo cat "$home/shot.png" > "$KELVARO_PACKAGE_SHOT"
+fi
 
 # F1 asks the desktop to show the help page beside the program.
 x windowfocus --sync "$window" key F1
@@ -133,6 +140,10 @@ $sudo runuser -l "$user" -c "kelvaro-barrier probe on" >/dev/null 2>&1 || status
 
 $sudo pkill -KILL -u "$user" || true
 sleep 0.5
+if grep -q "nicht gefunden\|not found\|No such file" "$work/program.log"; then
+    cat "$work/program.log" >&2
+    fail "the installed program missed a file"
+fi
 $sudo userdel -r "$user" 2>/dev/null || true
 $sudo kill "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
@@ -153,3 +164,13 @@ done
 ls /var/lib/dpkg/info/kelvaro.* >/dev/null 2>&1 && { echo "left behind: /var/lib/dpkg/info/kelvaro.*" >&2; left=1; }
 [ $left -eq 0 ] || fail "the purge left files behind"
 echo "purged; nothing of kelvaro $version is left"
+
+dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" {print $2}' | sort > "$work/packages-after"
+apt-mark showauto | sort > "$work/auto"
+brought=$(comm -13 "$work/packages-before" "$work/packages-after" | comm -12 - "$work/auto")
+if [ -n "$brought" ]; then
+    echo "removing what the package brought along:" $brought
+    # shellcheck disable=SC2086
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q $brought > "$work/purge-brought.log" \
+        || { cat "$work/purge-brought.log" >&2; fail "could not remove what the package brought along"; }
+fi
