@@ -45,10 +45,10 @@ void GeneralCommands::sbInfoClick()
 {
     const QString address = QString::fromLatin1(MakerWebAddress);
     m_context.platform.prompts.information(QStringLiteral("Info"),
-        QStringLiteral("%1 2.6\n\nZeitmessung für Wettbewerbe, die Lauf für Lauf gewertet werden: "
+        QStringLiteral("%1\n\nZeitmessung für Wettbewerbe, die Lauf für Lauf gewertet werden: "
                        "Countdown, Uhr auf 1/100 s, Strafpunkte, Lichtschranken, zweiter Monitor "
                        "und Zeitenprotokoll.\n\nhttp://%2")
-            .arg(m_context.paths.title, address));
+            .arg(m_context.paths.caption(), address));
 }
 
 void GeneralCommands::Drucker1Click()

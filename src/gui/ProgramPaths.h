@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramVersion.h"
+
 #include <QString>
 
 namespace kelvaro {
@@ -22,7 +24,7 @@ struct ProgramPaths {
     // The word processor's template beside the program, bearing its name.
     QString wordTemplate() const;
     // The caption of the main window: the title, one blank and the version.
-    QString caption() const { return title + QStringLiteral(" 2.6"); }
+    QString caption() const { return title + QLatin1Char(' ') + QLatin1String(ProgramVersion); }
 };
 
 // Where a file dialog starts: the last folder used, else the user's documents folder, else the
