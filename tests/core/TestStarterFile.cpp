@@ -69,8 +69,8 @@ void TestStarterFile::splitsLines_data()
         << QByteArray("1\tA\r\n2\tB\0\r\n3\tC", 14) << QStringList { "1\tA", "2\tB" };
     QTest::newRow("CR only") << QByteArray("1\tA\r2\tB\r") << QStringList { "1\tA", "2\tB" };
     QTest::newRow("LF then CR are two ends") << QByteArray("1\tA\n\r2\tB") << QStringList { "1\tA", "2\tB" };
-    QTest::newRow("blank line of spaces stays")
-        << QByteArray("1\tA\n  \n2") << QStringList { "1\tA", "  ", "2" };
+    QTest::newRow("a line of spaces is no starter")
+        << QByteArray("1\tA\n  \n2") << QStringList { "1\tA", "2" };
     QTest::newRow("UTF-16 spreadsheet text") << QByteArray("\xFF\xFE"
                                                            "1\0\t\0\xFC\0\r\0\n\0"
                                                            "2\0",

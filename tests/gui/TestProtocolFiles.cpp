@@ -213,7 +213,7 @@ private slots:
         QVERIFY(ui.sbCLS->isEnabled());
 
         // Over a table with results the operator is asked first; "Nein" keeps it.
-        writeBytes(dir.filePath("other.txt"), "99\tFremd\r\n");
+        writeBytes(dir.filePath("other.txt"), "99\tFremd\tOrt\tT\t0\t0\t0\t0\t70,00\t1\r\n");
         prompts.fileNames.push_back(dir.filePath("other.txt"));
         prompts.answers = { false };
         ui.sbLoad->click();
@@ -272,7 +272,7 @@ private slots:
                                                    "ELF\x02\x01\x01\0\0\0\t\x03\x1f\x8b;;\xff\xfe\n\x01\x02",
             24) << false;
         QTest::newRow("only a header line") << QByteArray("Nr.\tTeam\tOrt\r\n") << false;
-        QTest::newRow("one eliminated run") << QByteArray("4\tRot\t\t\t0\t0\t0\t0\tEL\tEL\r\n") << true;
+        QTest::newRow("one eliminated run") << QByteArray("4\tRot\tOrt\tT\t0\t0\t0\t0\tEL\tEL\r\n") << true;
     }
 
     void fileWithoutRunsIsNoProtocol()

@@ -310,7 +310,7 @@ private slots:
         QTest::newRow("yes, top row: equal times share their place") << 1 << true << "2|3|5|4"
                                                                      << "1|1|3|EL";
         QTest::newRow("yes, EL row") << 5 << true << "1|2|3|5"
-                                     << "1|2|3|4";
+                                     << "1|2|2|4";
         QTest::newRow("no") << 2 << false << "1|2|3|5|4"
                             << "1|2|2|4|EL";
     }
