@@ -74,7 +74,7 @@ private slots:
         openWithRuns(f);
         QToolButton* word = f.find<QToolButton>("sbWord");
         QVERIFY(word->isEnabled());
-        QCOMPARE(word->toolTip(), QStringLiteral("Datei in MS Word"));
+        QCOMPARE(word->toolTip(), QStringLiteral("Datei in MS Word (Strg+W)"));
         word->click();
 
         QCOMPARE(f.fake.office.wordJobs.size(), 1);
@@ -212,7 +212,7 @@ private slots:
         MainWindowFixture f;
         openWithRuns(f);
         QToolButton* sheet = f.find<QToolButton>("sbExcel");
-        QCOMPARE(sheet->toolTip(), QStringLiteral("Datei in MS Excel"));
+        QCOMPARE(sheet->toolTip(), QStringLiteral("Datei in MS Excel (Strg+T)"));
         sheet->click();
         QCOMPARE(f.fake.office.sheets.size(), 1);
         const QVector<QStringList> cells = f.fake.office.sheets[0];
