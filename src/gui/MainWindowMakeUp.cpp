@@ -5,6 +5,7 @@
 #include "Led.h"
 #include "Look.h"
 #include "MainControls.h"
+#include "OneLineText.h"
 #include "OvalButton.h"
 #include "ProductInfo.h"
 #include "ProgramIcons.h"
@@ -58,6 +59,7 @@ QLineEdit* edit(QWidget* parent, const char* name, const QRect& place, const QFo
     auto* e = named(new QLineEdit(parent), name);
     e->setFont(font);
     e->setGeometry(place);
+    keepOnOneLine(e);
     return e;
 }
 
@@ -260,6 +262,7 @@ void buildCompetitorPanel(MainControls& ui)
     fieldLabel(QStringLiteral("Nr:"), 16, 47);
     ui.cbStartN = named(new QComboBox(p), "cbStartN");
     ui.cbStartN->setEditable(true);
+    keepOnOneLine(ui.cbStartN->lineEdit());
     ui.cbStartN->setInsertPolicy(QComboBox::NoInsert);
     ui.cbStartN->setFont(f);
     ui.cbStartN->setGeometry(40, 42, 65, 27);

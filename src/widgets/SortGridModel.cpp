@@ -1,5 +1,7 @@
 #include "SortGridModel.h"
 
+#include "OneLineText.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -36,7 +38,7 @@ bool SortGridModel::setData(const QModelIndex& index, const QVariant& value, int
     if (role != Qt::EditRole
         || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
-    setText(index.row(), index.column(), value.toString());
+    setText(index.row(), index.column(), oneLineText(value.toString()));
     return true;
 }
 
