@@ -2,6 +2,7 @@
 
 #include "MainContext.h"
 #include "SortGrid.h"
+#include "WindowFocus.h"
 #include "protocol/OfficeTexts.h"
 #include "protocol/ResultColumns.h"
 #include "text/ProtocolStamp.h"
@@ -104,9 +105,7 @@ void OfficeExport::keepFocus(Qt::ApplicationState state)
         return;
     if (m_running == 0 && !(m_sinceDone.isValid() && m_sinceDone.elapsed() < FocusGraceMs))
         return;
-    QWidget* window = m_context.ui.SortGrid1->window();
-    window->raise();
-    window->activateWindow();
+    takeKeyboardFocus(m_context.ui.SortGrid1->window());
 }
 
 QVector<QStringList> OfficeExport::tableRows() const

@@ -4,14 +4,18 @@
 
 #include "ColorButton.h"
 #include "GermanTranslations.h"
+#include "OfficeExport.h"
 #include "SortGrid.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <cstdio>
 
 using namespace kelvaro;
 
@@ -147,7 +151,62 @@ private slots:
             teams << ui.SortGrid1->cell(0, row) + QLatin1Char(' ') + ui.SortGrid1->cell(1, row);
         QCOMPARE(teams, QStringList({ "7 Erste Sieben", "8 Acht", "7 Zweite Sieben" }));
     }
+
+    // An office window that another program shows while an export runs, or just after it, does
+    // not keep the keyboard: the timing keys must reach the operator's window. The other window
+    // belongs to another process and takes the focus through the X server.
+    void officeWindowDoesNotTakeTheKeys()
+    {
+        MainWindowFixture f;
+        openForKeys(f);
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--foreign-window") });
+        QVERIFY(other.waitForReadyRead(10000)); // it prints its window once it is shown
+        const QString otherWindow = QString::fromLatin1(other.readLine().trimmed());
+        const auto focusOther = [&] {
+            xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), otherWindow });
+            QTest::qWait(500); // the focus change reaches the program, and its answer the server
+        };
+
+        f.window->office().sbExcelClick(); // the office works on it now
+        focusOther();
+        QVERIFY(f.window->isActiveWindow());
+        press("F5");
+        QCOMPARE(f.phase(), RunPhase::Running);
+
+        f.fake.office.finish(); // the sheet is there; its window may come a moment later
+        focusOther();
+        QVERIFY(f.window->isActiveWindow());
+        press("F9");
+        QCOMPARE(f.phase(), RunPhase::Stopped);
+
+        // Long after the export the operator may switch to the document and stay there.
+        QTest::qWait(3200);
+        focusOther();
+        QVERIFY(!f.window->isActiveWindow());
+        other.kill();
+        other.waitForFinished();
+    }
 };
 
-QTEST_MAIN(TestOperatorKeys)
+// The test program, or with --foreign-window another program's window for the focus test: it
+// prints its X window once shown and stays until it is ended.
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--foreign-window") == 0) {
+        QLabel window(QStringLiteral("Tabellenkalkulation"));
+        window.resize(400, 300);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return 1;
+        std::printf("%llu\n", static_cast<unsigned long long>(window.winId()));
+        std::fflush(stdout);
+        return QApplication::exec();
+    }
+    TestOperatorKeys test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "TestOperatorKeys.moc"
