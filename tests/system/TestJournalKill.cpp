@@ -3,12 +3,13 @@
 // table the killed program had shown; the journal it starts anew holds that table.
 #include "journal/JournalFormat.h"
 
+#include "VirtualDisplay.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -50,31 +51,19 @@ class TestJournalKill : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* tool : { "Xvfb", "xdotool" }) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-        }
+        const QString missing = VirtualDisplay::missingTool();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing + QStringLiteral(" is not installed")));
         QVERIFY(QFileInfo::exists(QStringLiteral(KELVARO_EXECUTABLE)));
-        m_xvfb.start(QStringLiteral("Xvfb"),
-            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp") });
-        QVERIFY(m_xvfb.waitForStarted());
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_xvfb.canReadLine() && waited.elapsed() < WaitMs)
-            m_xvfb.waitForReadyRead(100);
-        const QByteArray display = m_xvfb.readLine().trimmed();
-        QVERIFY2(!display.isEmpty(), "Xvfb gave no display");
-        m_display = QStringLiteral(":") + QString::fromLatin1(display);
+        m_display = m_xvfb.start(WaitMs);
+        QVERIFY2(!m_display.isEmpty(), "Xvfb gave no display");
     }
 
     void cleanupTestCase()
     {
         m_program.kill();
         m_program.waitForFinished();
-        m_xvfb.terminate();
-        m_xvfb.waitForFinished();
+        m_xvfb.stop();
     }
 
     void init()
@@ -250,7 +239,7 @@ private:
         xdotool({ "key", "F9", "F12" });
     }
 
-    QProcess m_xvfb;
+    VirtualDisplay m_xvfb;
     QProcess m_program;
     QString m_display;
     QString m_window;

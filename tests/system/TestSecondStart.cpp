@@ -1,11 +1,12 @@
 // The real program started twice under Xvfb with the same results folder: the second start brings
 // the running copy's window to the front and ends; only when the running copy does not answer
 // (stopped with SIGSTOP) does the second go on and say that its results are not protected.
+#include "VirtualDisplay.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -24,30 +25,15 @@ class TestSecondStart : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* tool : { "Xvfb", "xdotool" }) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-        }
+        const QString missing = VirtualDisplay::missingTool();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing + QStringLiteral(" is not installed")));
         QVERIFY(QFileInfo::exists(QStringLiteral(KELVARO_EXECUTABLE)));
-        m_xvfb.start(QStringLiteral("Xvfb"),
-            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp") });
-        QVERIFY(m_xvfb.waitForStarted());
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_xvfb.canReadLine() && waited.elapsed() < WaitMs)
-            m_xvfb.waitForReadyRead(100);
-        const QByteArray display = m_xvfb.readLine().trimmed();
-        QVERIFY2(!display.isEmpty(), "Xvfb gave no display");
-        m_display = QStringLiteral(":") + QString::fromLatin1(display);
+        m_display = m_xvfb.start(WaitMs);
+        QVERIFY2(!m_display.isEmpty(), "Xvfb gave no display");
     }
 
-    void cleanupTestCase()
-    {
-        m_xvfb.terminate();
-        m_xvfb.waitForFinished();
-    }
+    void cleanupTestCase() { m_xvfb.stop(); }
 
     void init() { QVERIFY(m_home.isValid()); }
 
@@ -143,7 +129,7 @@ private:
         return xdotool({ "search", "--sync", "--onlyvisible", "--name", name }).section('\n', 0, 0);
     }
 
-    QProcess m_xvfb;
+    VirtualDisplay m_xvfb;
     QProcess m_first;
     QProcess m_second;
     QString m_display;
