@@ -106,18 +106,7 @@ private:
         QVERIFY(program.waitForStarted());
     }
 
-    QString xdotool(const QStringList& args)
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(environment());
-        tool.start(QStringLiteral("xdotool"), args);
-        if (!tool.waitForFinished(WaitMs)) {
-            tool.kill();
-            tool.waitForFinished();
-            return {};
-        }
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    }
+    QString xdotool(const QStringList& args) { return m_xvfb.xdotool(args, WaitMs); }
 
     QStringList visibleWindows(const QString& name)
     {

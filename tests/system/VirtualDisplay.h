@@ -35,7 +35,24 @@ public:
         while (!m_xvfb.canReadLine() && waited.elapsed() < waitMs)
             m_xvfb.waitForReadyRead(100);
         const QByteArray number = m_xvfb.readLine().trimmed();
-        return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
+        m_display = number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
+        return m_display;
+    }
+
+    // What xdotool prints on this display; empty when it did not end within waitMs.
+    QString xdotool(const QStringList& args, int waitMs) const
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), args);
+        if (!tool.waitForFinished(waitMs)) {
+            tool.kill();
+            tool.waitForFinished();
+            return {};
+        }
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     }
 
     void stop()
@@ -48,4 +65,5 @@ public:
 
 private:
     QProcess m_xvfb;
+    QString m_display;
 };
