@@ -268,9 +268,9 @@ private slots:
         QTest::newRow("a web page") << QByteArray(
             "<HTML>\r\n<body>\r\n<td>7</td><td>65,23</td>\r\n</body>\r\n")
                                     << false;
-        QTest::newRow("binary junk") << QByteArray("\x7f"
-                                                   "ELF\x02\x01\x01\0\0\0\t\x03\x1f\x8b;;\xff\xfe\n\x01\x02",
-            24) << false;
+        static const char junk[] = "\x7f"
+                                   "ELF\x02\x01\x01\0\0\0\t\x03\x1f\x8b;;\xff\xfe\n\x01\x02";
+        QTest::newRow("binary junk") << QByteArray(junk, sizeof junk - 1) << false;
         QTest::newRow("only a header line") << QByteArray("Nr.\tTeam\tOrt\r\n") << false;
         QTest::newRow("one eliminated run") << QByteArray("4\tRot\tOrt\tT\t0\t0\t0\t0\tEL\tEL\r\n") << true;
     }

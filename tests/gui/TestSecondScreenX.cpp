@@ -31,6 +31,10 @@ class TestSecondScreenX : public QObject {
     QProcess m_server;
     QString m_display;
     QTemporaryDir m_config;
+    // Each start gets a results folder of its own: no journal of a killed start to restore, and
+    // no running copy of the user's own to meet.
+    QTemporaryDir m_data;
+    int m_starts = 0;
     QProcess m_program;
 
     bool startServer(const QStringList& screens)
@@ -59,6 +63,7 @@ class TestSecondScreenX : public QObject {
         env.insert(QStringLiteral("DISPLAY"), m_display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_data.filePath(QString::number(++m_starts)));
         m_program.setProcessEnvironment(env);
         m_program.start(QStringLiteral(KELVARO_PROGRAM), {});
         QVERIFY(m_program.waitForStarted(5000));
