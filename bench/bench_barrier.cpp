@@ -7,15 +7,15 @@
 // (the moment the window handled the change).
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_barrier [runs]
-#include "BarrierLink.h"
-#include "BarrierPorts.h"
+#include "serial/barrierlink/BarrierLink.h"
+#include "barriers/BarrierPorts.h"
 #include "FakePlatform.h"
-#include "ProgramPaths.h"
-#include "ResultsProtocol.h"
+#include "main/ProgramPaths.h"
+#include "results/ResultsProtocol.h"
 #include "SortGrid.h"
-#include "SystemSerialService.h"
-#include "SystemTickClock.h"
-#include "TFormMain.h"
+#include "serial/SystemSerialService.h"
+#include "clock/SystemTickClock.h"
+#include "main/TFormMain.h"
 
 #include <QAction>
 #include <QApplication>

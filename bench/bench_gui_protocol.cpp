@@ -4,10 +4,10 @@
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_gui_protocol
 #include "FakePlatform.h"
-#include "ProgramPaths.h"
-#include "ResultsProtocol.h"
+#include "main/ProgramPaths.h"
+#include "results/ResultsProtocol.h"
 #include "SortGrid.h"
-#include "TFormMain.h"
+#include "main/TFormMain.h"
 
 #include <QApplication>
 #include <QComboBox>

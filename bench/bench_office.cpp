@@ -4,7 +4,7 @@
 // of 5,000 rows. Run by hand: build/bench/bench_office [program folder with kelvaro.doc and
 // kelvaro-office.py, default build/lib/kelvaro]
 
-#include "LibreOfficeBridge.h"
+#include "office/LibreOfficeBridge.h"
 #include "protocol/OfficeTexts.h"
 
 #include <QCoreApplication>

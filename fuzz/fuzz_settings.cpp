@@ -1,5 +1,5 @@
 // The settings reading: an INI file of any content through the settings store into the record.
-#include "IniSettingsStore.h"
+#include "settings/IniSettingsStore.h"
 #include "settings/Settings.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // Writes one of the program's signal sounds (chimes, ding, chord, start, ringout,
 // ten) as a 16-bit PCM mono WAV file at 44.1 kHz. The file is replaced as a whole.
 
-#include "SoundSynthesizer.h"
+#include "sound/SoundSynthesizer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SerialLines.h"
+#include "serial/SerialLines.h"
 
 #include <QMap>
 #include <QPointer>

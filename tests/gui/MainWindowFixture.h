@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ClockDisplay.h"
+#include "run/ClockDisplay.h"
 #include "FakePlatform.h"
-#include "TFormMain.h"
+#include "main/TFormMain.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "../gui/MainWindowFixture.h"
 
 #include "ColorButton.h"
-#include "GermanTranslations.h"
-#include "OfficeExport.h"
+#include "desktop/GermanTranslations.h"
+#include "results/OfficeExport.h"
 #include "SortGrid.h"
 
 #include <QComboBox>

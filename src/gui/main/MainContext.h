@@ -1,0 +1,25 @@
+#pragma once
+
+#include "main/MainControls.h"
+#include "Platform.h"
+#include "main/ProgramPaths.h"
+#include "run/RunState.h"
+#include "settings/Settings.h"
+
+namespace kelvaro {
+
+// What the main window's behaviours share: its controls, the settings, the run
+// state, the platform services and the program's paths.
+struct MainContext {
+    MainControls& ui;
+    Settings& settings;
+    RunState& state;
+    Platform& platform;
+    const ProgramPaths& paths;
+};
+
+// Plays a wave file when sounds are on and the path is not empty: count - 1
+// times waiting, then once without waiting.
+void PlaySoundFile(MainContext& context, const QString& path, int count = 1);
+
+} // namespace kelvaro

@@ -1,0 +1,267 @@
+// The serial lines of the light barriers: the termios layer's failures and
+// messages, and simulated lines driven as kelvaro-barrier drives them, through
+// the same event thread, time stamp and counter as a real device.
+#include "serial/barrierlink/BarrierLink.h"
+#include "serial/SimulatedLine.h"
+#include "serial/SystemSerialService.h"
+#include "clock/SystemTickClock.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace kelvaro;
+
+Q_DECLARE_METATYPE(kelvaro::LineEvent)
+
+namespace {
+
+// A pseudo-terminal: a character device without modem lines.
+struct PseudoTerminal {
+    PseudoTerminal()
+    {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
+            path = QString::fromLocal8Bit(::ptsname(master));
+    }
+    ~PseudoTerminal()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+    int master = -1;
+    QString path;
+};
+
+// Only the ports a test names: no test touches the machine's own serial ports.
+PortMapping mapping(const QMap<QString, QString>& entries)
+{
+    return PortMapping::fromEntries(entries).withoutDefaults();
+}
+
+barrierlink::Outcome send(const QString& name, const QString& command, QString* reply = nullptr)
+{
+    QString text;
+    const barrierlink::Outcome outcome = barrierlink::request(name, command, 8000, text);
+    if (reply)
+        *reply = text;
+    return outcome;
+}
+
+} // namespace
+
+class TestSerialLines : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<LineEvent>();
+        // The endpoints of simulated lines live in the user's runtime folder.
+        QVERIFY(m_runtime.isValid());
+        ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing device") << "/dev/kelvaro-no-such-tty"
+                                        << "Unable to open com port: 2";
+        QTest::newRow("not a simulated name") << "sim:a/b"
+                                              << "Unable to open com port: 22";
+    }
+    void openFailures()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, message);
+        SystemSerialService service(mapping({ { "COM3", device } }), m_clock);
+        QCOMPARE(service.deviceName(3), device);
+        QVERIFY(!(service.ScanComPorts() & 0x4));
+        std::unique_ptr<SerialLine> line = service.createLine(3);
+        QString error;
+        QVERIFY(!line->open(error));
+        QCOMPARE(error, message);
+        QVERIFY(!line->isOpen());
+    }
+
+    // A pseudo-terminal opens but has no modem lines: never offered, and its
+    // open fails with the line-settings message and releases the device.
+    void pseudoTerminalIsNoPort()
+    {
+        PseudoTerminal pty;
+        QVERIFY(!pty.path.isEmpty());
+        SystemSerialService service(mapping({ { "COM2", pty.path } }), m_clock);
+        QCOMPARE(service.ScanComPorts() & 0xFFFF'0002u, 0u);
+        std::unique_ptr<SerialLine> line = service.createLine(2);
+        QString error;
+        QVERIFY(!line->open(error));
+        QVERIFY2(error.startsWith(QLatin1String("Unable to set com state: ")), qPrintable(error));
+        QVERIFY(error.section(QLatin1Char(' '), -1).toInt() > 0);
+        QVERIFY(!line->isOpen());
+        // Released: not held exclusively any more.
+        const int again = ::open(QFile::encodeName(pty.path).constData(), O_RDWR | O_NOCTTY);
+        QVERIFY(again >= 0);
+        ::close(again);
+    }
+
+    // One change: the event thread stamps it, reads the word and the counter,
+    // and hands it over to the line's thread.
+    void simulatedChanges()
+    {
+        SystemSerialService service(mapping({ { "COM5", "sim:lineA" } }), m_clock);
+        QCOMPARE(service.ScanComPorts(), 0x00050010u);
+        std::unique_ptr<SerialLine> line = service.createLine(5);
+        QCOMPARE(line->device(), QStringLiteral("sim:lineA"));
+        QString error;
+        QVERIFY2(line->open(error), qPrintable(error));
+        QVERIFY(line->hasTransitionCounter());
+        QCOMPARE(line->modemStatus(), 0u);
+        QSignalSpy changes(line.get(), &SerialLine::changed);
+
+        const quint32 before = m_clock.now();
+        QString reply;
+        QCOMPARE(send("lineA", "on", &reply), barrierlink::Outcome::Ok);
+        const quint32 after = m_clock.now();
+        QTRY_COMPARE(changes.size(), 1);
+        const auto on = changes.at(0).at(0).value<LineEvent>();
+        QCOMPARE(on.modemStatus, 0x20u);
+        QCOMPARE(on.previousStatus, 0u);
+        QCOMPARE(on.dsrTransitions, 1u);
+        QVERIFY(on.counted);
+        QVERIFY(on.tick - before <= after - before);
+        // The driver is told when the line changed and the program's stamp of it.
+        QVERIFY(reply.startsWith(QLatin1String("ok ")));
+        const quint32 applied = reply.mid(3).section(QLatin1Char(':'), 0, 0).toUInt();
+        QCOMPARE(reply.mid(3).section(QLatin1Char(':'), 1).toUInt(), on.tick);
+        QVERIFY(applied - before <= on.tick - before);
+        QCOMPARE(line->modemStatus(), 0x20u);
+
+        QCOMPARE(send("lineA", "on"), barrierlink::Outcome::Ok); // no change: nothing to report
+        QCOMPARE(send("lineA", "off"), barrierlink::Outcome::Ok);
+        QTRY_COMPARE(changes.size(), 2);
+        QCOMPARE(changes.at(1).at(0).value<LineEvent>().modemStatus, 0u);
+        QCOMPARE(send("lineA", "blink"), barrierlink::Outcome::Refused);
+    }
+
+    // A pulse of 1 ms: however the event thread sees it, the counter shows both edges.
+    void shortPulseIsCounted()
+    {
+        SystemSerialService service(mapping({ { "COM5", "sim:lineB" } }), m_clock);
+        std::unique_ptr<SerialLine> line = service.createLine(5);
+        QString error;
+        QVERIFY(line->open(error));
+        QSignalSpy changes(line.get(), &SerialLine::changed);
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(send("lineB", "pulse 1"), barrierlink::Outcome::Ok);
+        QTRY_VERIFY(!changes.isEmpty() && changes.last().at(0).value<LineEvent>().modemStatus == 0);
+        quint32 transitions = 0;
+        for (const QList<QVariant>& change : changes)
+            transitions += change.at(0).value<LineEvent>().dsrTransitions;
+        QCOMPARE(transitions, 40u);
+    }
+
+    // The close ends the event thread; changes after it reach nobody, and a
+    // close while changes pour in does not wait for their hand-over.
+    void closeEndsTheThread()
+    {
+        SystemSerialService service(mapping({ { "COM5", "sim:lineC" } }), m_clock);
+        std::unique_ptr<SerialLine> line = service.createLine(5);
+        QString error;
+        QVERIFY(line->open(error));
+        QSignalSpy changes(line.get(), &SerialLine::changed);
+        std::thread driver([] {
+            for (int i = 0; i < 50; ++i)
+                send("lineC", i % 2 ? "off" : "on");
+        });
+        QTest::qWait(20); // the window is busy: hand-overs queue up
+        line->close();
+        QVERIFY(!line->isOpen());
+        driver.join();
+        QString reply;
+        QCOMPARE(send("lineC", "on", &reply), barrierlink::Outcome::Refused);
+        QVERIFY(reply.contains(QStringLiteral("nicht geöffnet")));
+        const qsizetype seen = changes.size();
+        QTest::qWait(50);
+        QCOMPARE(changes.size(), seen); // nothing from the closed line
+        QVERIFY(line->open(error)); // the device is free again
+    }
+
+    // Unplugged, the line is lost at once and cannot open; plugged in, it opens.
+    void unplugAndPlug()
+    {
+        SystemSerialService service(mapping({ { "COM6", "sim:lineD" } }), m_clock);
+        std::unique_ptr<SerialLine> line = service.createLine(6);
+        QString error;
+        QVERIFY(line->open(error));
+        QSignalSpy lost(line.get(), &SerialLine::lost);
+        QCOMPARE(send("lineD", "unplug"), barrierlink::Outcome::Ok);
+        QTRY_COMPARE(lost.size(), 1);
+        QVERIFY(!line->isOpen());
+        QVERIFY(!line->open(error));
+        QCOMPARE(error, QStringLiteral("Unable to open com port: 2"));
+        QString reply;
+        QCOMPARE(send("lineD", "on", &reply), barrierlink::Outcome::Refused);
+
+        barrierlink::Outcome plugged = barrierlink::Outcome::Refused;
+        std::thread driver([&] { plugged = send("lineD", "plug"); });
+        QTRY_VERIFY(line->open(error)); // as the program's retry does
+        driver.join();
+        QCOMPARE(plugged, barrierlink::Outcome::Ok);
+        QCOMPARE(line->modemStatus(), 0u); // back at rest
+    }
+
+    // Without a program holding the name, the driver is told so; a name held by
+    // a running program cannot be taken by a second one.
+    void endpointOwnership()
+    {
+        QString reply;
+        QCOMPARE(send("nobody", "on", &reply), barrierlink::Outcome::NoProgram);
+        SystemSerialService first(mapping({ { "COM5", "sim:lineE" } }), m_clock);
+        SystemSerialService second(mapping({ { "COM7", "sim:lineE" } }), m_clock);
+        std::unique_ptr<SerialLine> a = first.createLine(5);
+        std::unique_ptr<SerialLine> b = second.createLine(7);
+        QString error;
+        QVERIFY(a->open(error));
+        QVERIFY(!b->open(error));
+        QCOMPARE(error, QStringLiteral("Unable to open com port: 16"));
+        const QString endpoint = m_runtime.path() + QStringLiteral("/kelvaro-barrier/lineE");
+        QCOMPARE(
+            QFileInfo(endpoint).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+            QFile::Permissions());
+        a.reset(); // the line released: its endpoint goes
+        QVERIFY(!QFileInfo::exists(endpoint));
+        QCOMPARE(send("lineE", "on"), barrierlink::Outcome::NoProgram);
+    }
+
+    // An endpoint folder that others can enter is refused.
+    void endpointFolderMustBePrivate()
+    {
+        QTemporaryDir runtime;
+        const QByteArray folder = QFile::encodeName(runtime.path() + QStringLiteral("/kelvaro-barrier"));
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        ::chmod(folder.constData(), 0755);
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        SystemSerialService service(mapping({ { "COM5", "sim:lineF" } }), m_clock);
+        std::unique_ptr<SerialLine> line = service.createLine(5);
+        QString error;
+        const bool opened = line->open(error);
+        qputenv("XDG_RUNTIME_DIR", saved);
+        QVERIFY(!opened);
+        QCOMPARE(error, QStringLiteral("Unable to open com port: 13"));
+    }
+
+private:
+    QTemporaryDir m_runtime;
+    SystemTickClock m_clock;
+};
+
+QTEST_MAIN(TestSerialLines)
+#include "TestSerialLines.moc"
