@@ -7,15 +7,15 @@
 // (the moment the window handled the change).
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_barrier [runs]
-#include "serial/barrierlink/BarrierLink.h"
-#include "barriers/BarrierPorts.h"
 #include "FakePlatform.h"
-#include "main/ProgramPaths.h"
-#include "results/ResultsProtocol.h"
 #include "SortGrid.h"
-#include "serial/SystemSerialService.h"
+#include "barriers/BarrierPorts.h"
 #include "clock/SystemTickClock.h"
+#include "main/ProgramPaths.h"
 #include "main/TFormMain.h"
+#include "results/ResultsProtocol.h"
+#include "serial/SystemSerialService.h"
+#include "serial/barrierlink/BarrierLink.h"
 
 #include <QAction>
 #include <QApplication>

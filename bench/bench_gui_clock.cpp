@@ -7,15 +7,15 @@
 // With a second screen (Xvfb -screen 0 1280x1024x24 -screen 1 1920x1080x24) the
 // public window covers screen 1, else it covers screen 0 in TV mode.
 
-#include "run/ClockDisplay.h"
 #include "FakePlatform.h"
-#include "desktop/ScreenMonitorList.h"
-#include "monitor/SecondScreen.h"
 #include "SevenSegmentDigit.h"
 #include "clock/SystemTickClock.h"
+#include "desktop/ScreenMonitorList.h"
 #include "main/TFormMain.h"
-#include "monitor/TFormMonitor2.h"
 #include "main/TimeDisplay.h"
+#include "monitor/SecondScreen.h"
+#include "monitor/TFormMonitor2.h"
+#include "run/ClockDisplay.h"
 
 #include <QAction>
 #include <QApplication>

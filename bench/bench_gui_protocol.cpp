@@ -4,10 +4,10 @@
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_gui_protocol
 #include "FakePlatform.h"
-#include "main/ProgramPaths.h"
-#include "results/ResultsProtocol.h"
 #include "SortGrid.h"
+#include "main/ProgramPaths.h"
 #include "main/TFormMain.h"
+#include "results/ResultsProtocol.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 //
 // Exits 0 once the program has received the change, 1 when the program refused
 // it, 2 on wrong arguments, 3 when no running program has NAME open.
-#include "serial/barrierlink/BarrierLink.h"
 #include "barrier/PortMapping.h"
+#include "serial/barrierlink/BarrierLink.h"
 
 #include <QString>
 #include <QStringList>

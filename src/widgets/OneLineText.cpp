@@ -6,25 +6,6 @@
 
 namespace kelvaro {
 
-namespace {
-
-bool breaksTheLine(QChar c)
-{
-    return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')
-        || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
-} // namespace
-
-QString oneLineText(QString text)
-{
-    for (QChar& c : text) {
-        if (breaksTheLine(c))
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
 void keepOnOneLine(QLineEdit* field)
 {
     QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {

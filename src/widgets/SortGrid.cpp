@@ -15,9 +15,10 @@ namespace kelvaro {
 
 SortGrid::SortGrid(int columnCount, QWidget* parent)
     : QTableView(parent)
-    , m_model(new SortGridModel(columnCount, this))
+    , m_ownModel(new SortGridModel(columnCount, this))
+    , m_model(m_ownModel)
     , m_header(new SortGridHeader(*this))
-    , m_delegate(new SortGridDelegate(*this, *m_model))
+    , m_delegate(new SortGridDelegate(*this))
 {
     setHorizontalHeader(m_header);
     setModel(m_model);
@@ -135,6 +136,22 @@ void SortGrid::deleteRow(int row)
 void SortGrid::clearData()
 {
     setDataRows({});
+}
+
+void SortGrid::setTable(TextTable* table)
+{
+    if (!table)
+        table = m_ownModel;
+    if (table == m_model || table->columnCount() != m_ownModel->columnCount())
+        return;
+    finishEditing();
+    m_model = table;
+    if (m_model == m_ownModel)
+        m_ownModel->replaceRows({ QStringList() });
+    else if (m_model->rowCount() == 0)
+        m_model->insertRows(0, 1);
+    setModel(m_model);
+    ensureCurrentCell();
 }
 
 int SortGrid::findRow(int col, const QString& text) const

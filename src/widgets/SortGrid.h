@@ -15,6 +15,7 @@ namespace kelvaro {
 class SortGridDelegate;
 class SortGridHeader;
 class SortGridModel;
+class TextTable;
 
 // A sortable grid of texts. Row 0 is the fixed header row, rows 1 to rowCount() - 1 are the data
 // rows; there is always at least one data row. The grid knows nothing of the program: the
@@ -84,6 +85,13 @@ public:
     void clearData();
     // The first data row whose cell in col equals text exactly, or -1.
     int findRow(int col, const QString& text) const;
+
+    // The rows shown. The grid holds its own until it is given a table owned elsewhere: then it
+    // shows that table, its edits, sorts and row commands go into it, and whatever else changes
+    // the table shows at once. The table must have the grid's column count; a table without rows
+    // gets the one empty data row. nullptr goes back to the grid's own, emptied rows.
+    void setTable(TextTable* table);
+    TextTable* table() const { return m_model; }
 
     // Bulk access for the program's own row work: rows 1..rowCount()-1, columnCount() texts each.
     QVector<QStringList> dataRows() const;
@@ -174,7 +182,8 @@ private:
     void ensureCurrentCell();
     bool isDataRow(int row) const;
 
-    SortGridModel* m_model;
+    SortGridModel* m_ownModel;
+    TextTable* m_model;
     SortGridHeader* m_header;
     SortGridDelegate* m_delegate;
     QPointer<QMenu> m_popupMenu;

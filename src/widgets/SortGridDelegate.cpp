@@ -1,17 +1,16 @@
 #include "SortGridDelegate.h"
 
 #include "SortGrid.h"
-#include "SortGridModel.h"
+#include "table/TextTable.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace kelvaro {
 
-SortGridDelegate::SortGridDelegate(SortGrid& grid, SortGridModel& model)
+SortGridDelegate::SortGridDelegate(SortGrid& grid)
     : QStyledItemDelegate(&grid)
     , m_grid(grid)
-    , m_model(model)
 {
 }
 
@@ -27,11 +26,11 @@ QWidget* SortGridDelegate::createEditor(
     m_textBeforeEditing = index.data(Qt::EditRole).toString();
 
     // Every change goes into the cell at once, so whoever reads the grid sees what is typed.
-    SortGridModel& model = m_model;
+    TextTable* table = m_grid.table();
     const QPersistentModelIndex cell(index);
-    connect(editor, &QLineEdit::textEdited, editor, [&model, cell](const QString& text) {
-        if (cell.isValid())
-            model.setText(cell.row(), cell.column(), text);
+    connect(editor, &QLineEdit::textEdited, editor, [table, cell](const QString& text) {
+        if (cell.isValid() && cell.model() == table)
+            table->setText(cell.row(), cell.column(), text);
     });
     return editor;
 }
@@ -78,7 +77,7 @@ bool SortGridDelegate::eventFilter(QObject* object, QEvent* event)
     if (event->type() == QEvent::KeyPress && object == m_editor) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (keyEvent->key() == Qt::Key_Escape && m_editedIndex.isValid())
-            m_model.setText(m_editedIndex.row(), m_editedIndex.column(), m_textBeforeEditing);
+            m_grid.table()->setText(m_editedIndex.row(), m_editedIndex.column(), m_textBeforeEditing);
         const QString text = keyEvent->text();
         for (const QChar ch : text) {
             if (ch.isPrint() && !m_grid.acceptsKey(ch))

@@ -9,7 +9,6 @@ class QLineEdit;
 namespace kelvaro {
 
 class SortGrid;
-class SortGridModel;
 
 // Draws the data cells of a SortGrid in the program's cell format and provides the in-place
 // editor: a line edit whose text goes into the cell as it is typed, which drops the characters the
@@ -17,7 +16,7 @@ class SortGridModel;
 class SortGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    SortGridDelegate(SortGrid& grid, SortGridModel& model);
+    explicit SortGridDelegate(SortGrid& grid);
 
     QWidget* createEditor(
         QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -32,7 +31,6 @@ protected:
 
 private:
     SortGrid& m_grid;
-    SortGridModel& m_model;
     // createEditor is const by Qt's contract; these describe the one editor it has open.
     // The editor is held as a QWidget: while it is being destroyed it is no QLineEdit any more,
     // and the pointer still answers until the QObject part goes.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "run/ClockDisplay.h"
 #include "FakePlatform.h"
 #include "main/TFormMain.h"
+#include "run/ClockDisplay.h"
 
 #include <QApplication>
 #include <QDir>

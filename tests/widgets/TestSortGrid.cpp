@@ -1,4 +1,5 @@
 #include "SortGrid.h"
+#include "table/TextTable.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -96,6 +97,7 @@ private slots:
     void columnWidthsFillClientWidth();
     void cellFormatAlignsText();
     void rowSorterDecidesTheOrder();
+    void showsATableOwnedElsewhere();
 
 private:
     void fill(const Rows& rows) { m_grid->setDataRows(rows); }
@@ -775,6 +777,47 @@ void TestSortGrid::rowSorterDecidesTheOrder()
         QCOMPARE(m_grid->cell(1, 1), QStringLiteral("c"));
         QCOMPARE(m_grid->cell(1, 3), QStringLiteral("b"));
     }
+}
+
+// The results grid shows the rows its owner keeps: changes from either side meet in one table.
+void TestSortGrid::showsATableOwnedElsewhere()
+{
+    TextTable table(10);
+    QCOMPARE(table.rowCount(), 0);
+    m_grid->setTable(&table);
+    QCOMPARE(table.rowCount(), 1); // the grid's one empty data row, in the table
+    table.replaceRows({ { "1", "Rot" }, { "2", "Blau" }, { "3", "Gelb" } });
+    QCOMPARE(column(*m_grid, 1), (QStringList { "Rot", "Blau", "Gelb" }));
+
+    // The operator's correction goes into the table as it is typed.
+    useEditableFirstColumns(*m_grid, 4);
+    show();
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, m_grid->cellRect(1, 2).center());
+    typeText("Gr");
+    QCOMPARE(table.text(1, 1), QStringLiteral("Gr"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!m_grid->isEditorOpen());
+
+    // A sort by the header and the grid's row commands reorder and change the table; the
+    // selection follows its row.
+    m_grid->selectRow(3);
+    m_grid->sortBy(1, Direction::Ascending);
+    QCOMPARE(table.rows().value(0).value(1), QStringLiteral("Gelb"));
+    QCOMPARE(m_grid->cell(0, m_grid->selectionTopRow()), QStringLiteral("3"));
+    m_grid->deleteRow(1);
+    QCOMPARE(table.rowCount(), 2);
+
+    // Back to the grid's own rows: the table keeps its rows.
+    m_grid->setTable(nullptr);
+    QCOMPARE(m_grid->dataRows(), Rows { QStringList(10) });
+    QCOMPARE(table.rowCount(), 2);
+    m_grid->setCell(0, 1, "9");
+    QCOMPARE(table.text(0, 0), QStringLiteral("2"));
+
+    // A table of another width is refused.
+    TextTable narrow(3);
+    m_grid->setTable(&narrow);
+    QCOMPARE(m_grid->table()->columnCount(), 10);
 }
 
 QTEST_MAIN(TestSortGrid)

@@ -3,9 +3,9 @@
 #include "../gui/MainWindowFixture.h"
 
 #include "ColorButton.h"
+#include "SortGrid.h"
 #include "desktop/GermanTranslations.h"
 #include "results/OfficeExport.h"
-#include "SortGrid.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "barrier/BarrierRules.h"
 #include "barriers/BarrierArming.h"
 #include "serial/SerialLines.h"
-#include "barrier/BarrierRules.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "dialogs/DialogPrompts.h"
 
-#include "dialogs/PrinterSetupDialog.h"
 #include "desktop/ProgramPrinter.h"
+#include "dialogs/PrinterSetupDialog.h"
 #include "dialogs/TFDlgYesNo.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "dialogs/TCfgDialog.h"
 
-#include "barriers/BarrierPorts.h"
-#include "run/ClockDisplay.h"
 #include "ColorButton.h"
 #include "ColorCombo.h"
-#include "main/Look.h"
 #include "SpinEdits.h"
+#include "barriers/BarrierPorts.h"
+#include "main/Look.h"
 #include "main/TFormMain.h"
 #include "monitor/TFormMonitor2.h"
+#include "run/ClockDisplay.h"
 #include "settings/SettingsFields.h"
 #include "settings/SettingsStore.h"
 

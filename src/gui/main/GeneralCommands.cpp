@@ -1,8 +1,8 @@
 #include "main/GeneralCommands.h"
 
+#include "ProductInfo.h"
 #include "main/ClickPanel.h"
 #include "main/MainContext.h"
-#include "ProductInfo.h"
 
 #include <QAction>
 #include <QDir>

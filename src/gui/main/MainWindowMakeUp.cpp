@@ -1,16 +1,16 @@
 // The main window's make-up: panels, controls at their places, timers and the
 // hidden command menus. Behaviour is connected elsewhere.
-#include "main/ClickPanel.h"
 #include "ColorButton.h"
 #include "Led.h"
-#include "main/Look.h"
-#include "main/MainControls.h"
 #include "OneLineText.h"
 #include "OvalButton.h"
 #include "ProductInfo.h"
-#include "main/ProgramIcons.h"
 #include "SevenSegmentDigit.h"
 #include "SortGrid.h"
+#include "main/ClickPanel.h"
+#include "main/Look.h"
+#include "main/MainControls.h"
+#include "main/ProgramIcons.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,24 +1,24 @@
 #include "main/TFormMain.h"
 
+#include "ColorButton.h"
+#include "Led.h"
+#include "SortGrid.h"
 #include "barriers/BarrierArming.h"
 #include "barriers/BarrierPorts.h"
-#include "run/ClockDisplay.h"
-#include "ColorButton.h"
-#include "main/GeneralCommands.h"
-#include "Led.h"
-#include "main/Look.h"
-#include "results/OfficeExport.h"
-#include "run/Penalties.h"
-#include "results/ProtocolFiles.h"
-#include "results/ResultsProtocol.h"
-#include "run/RunCommands.h"
-#include "monitor/SecondScreen.h"
-#include "results/SessionJournal.h"
-#include "run/ShortcutPrecedence.h"
-#include "SortGrid.h"
-#include "results/StarterListPanel.h"
 #include "layout/ColumnWidths.h"
 #include "layout/WindowBounds.h"
+#include "main/GeneralCommands.h"
+#include "main/Look.h"
+#include "monitor/SecondScreen.h"
+#include "results/OfficeExport.h"
+#include "results/ProtocolFiles.h"
+#include "results/ResultsProtocol.h"
+#include "results/SessionJournal.h"
+#include "results/StarterListPanel.h"
+#include "run/ClockDisplay.h"
+#include "run/Penalties.h"
+#include "run/RunCommands.h"
+#include "run/ShortcutPrecedence.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
@@ -40,7 +40,7 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
     : QMainWindow(parent)
     , m_platform(platform)
     , m_paths(paths)
-    , m_context { m_ui, m_settings, m_state, m_platform, m_paths }
+    , m_context { m_ui, m_settings, m_state, m_platform, m_paths, m_table }
 {
     setObjectName(QStringLiteral("FormMain"));
     auto* central = new QWidget(this);
@@ -48,6 +48,7 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
     setCentralWidget(central);
     setFont(sansSerifFont(11));
     buildMainControls(this, m_ui);
+    m_ui.SortGrid1->setTable(&m_table);
     // The panels live in the client area; the command menus stay on the window.
     for (QFrame* panel : { m_ui.Panel1, m_ui.Panel2, m_ui.Panel3 })
         panel->setParent(central);
@@ -94,6 +95,8 @@ TFormMain::~TFormMain()
     // hiding, the focus leaving) must not reach it any more.
     disconnect(qApp, nullptr, this, nullptr);
     m_ui.SortGrid1->disconnect(this);
+    // The grid outlives the table, a member of this window.
+    m_ui.SortGrid1->setTable(nullptr);
 }
 
 void TFormMain::FormCreate()
@@ -180,7 +183,7 @@ void TFormMain::bExitClick()
 
 bool TFormMain::FormCloseQuery()
 {
-    if (m_ui.Clock->isActive() || m_ui.SortGrid1->rowCount() > 2)
+    if (m_ui.Clock->isActive() || m_table.rowCount() > 1)
         return m_platform.prompts.askYesNo(QStringLiteral("Beenden?"));
     return true;
 }

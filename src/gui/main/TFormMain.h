@@ -32,6 +32,7 @@ public:
     MainContext& context() { return m_context; }
     Settings& settings() { return m_settings; }
     RunState& runState() { return m_state; }
+    ResultsTable& table() { return m_table; }
     ClockDisplay& clock() { return *m_clock; }
     StarterListPanel& starters() { return *m_starters; }
     RunCommands& commands() { return *m_commands; }
@@ -70,6 +71,7 @@ private:
     ProgramPaths m_paths;
     Settings m_settings;
     RunState m_state;
+    ResultsTable m_table;
     MainControls m_ui;
     MainContext m_context;
     bool m_suppressWriteBack = false;

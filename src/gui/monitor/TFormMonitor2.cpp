@@ -1,12 +1,12 @@
 #include "monitor/TFormMonitor2.h"
 
-#include "main/ClickPanel.h"
-#include "run/ClockDisplay.h"
-#include "main/Look.h"
 #include "ProductInfo.h"
 #include "SevenSegmentDigit.h"
-#include "main/TFormMain.h"
 #include "layout/MonitorLayout.h"
+#include "main/ClickPanel.h"
+#include "main/Look.h"
+#include "main/TFormMain.h"
+#include "run/ClockDisplay.h"
 
 #include <QAction>
 #include <QApplication>

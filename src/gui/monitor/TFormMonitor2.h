@@ -1,7 +1,7 @@
 #pragma once
 
-#include "monitor/SecondScreen.h"
 #include "main/TimeDisplay.h"
+#include "monitor/SecondScreen.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "results/OfficeExport.h"
 
-#include "main/MainContext.h"
 #include "SortGrid.h"
 #include "desktop/WindowFocus.h"
+#include "main/MainContext.h"
 #include "protocol/OfficeTexts.h"
 #include "protocol/ResultColumns.h"
 #include "text/ProtocolStamp.h"
@@ -110,15 +110,9 @@ void OfficeExport::keepFocus(Qt::ApplicationState state)
 
 QVector<QStringList> OfficeExport::tableRows() const
 {
-    const SortGrid* grid = m_context.ui.SortGrid1;
-    QVector<QStringList> rows;
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        QStringList cells;
-        for (int col = 0; col < ResultColumnCount; ++col)
-            cells << grid->cell(col, row);
-        rows << cells;
-    }
-    return rows;
+    // The header row first, as the operator sees it.
+    const ResultsTable& table = m_context.table;
+    return QVector<QStringList> { table.headerTexts() } + table.rows();
 }
 
 void OfficeExport::begin(const QString& file)

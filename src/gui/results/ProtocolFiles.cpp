@@ -1,15 +1,15 @@
 #include "results/ProtocolFiles.h"
 
-#include "main/MainContext.h"
-#include "results/OfficeExport.h"
-#include "main/ProgramPaths.h"
-#include "results/ResultsProtocol.h"
-#include "run/RunCommands.h"
 #include "SortGrid.h"
 #include "io/FileAccess.h"
+#include "main/MainContext.h"
+#include "main/ProgramPaths.h"
 #include "protocol/ProtocolFile.h"
 #include "protocol/Ranking.h"
 #include "protocol/ResultColumns.h"
+#include "results/OfficeExport.h"
+#include "results/ResultsProtocol.h"
+#include "run/RunCommands.h"
 #include "text/ProtocolStamp.h"
 
 #include <QDateTime>
@@ -27,14 +27,6 @@ namespace {
 constexpr qint64 MaxProtocolBytes = 64 * 1024 * 1024;
 
 const char* const TypeExtensions[] = { "csv", "doc", "html", "txt" };
-
-QStringList headerRow(const SortGrid* grid)
-{
-    QStringList header;
-    for (int col = 0; col < ResultColumnCount; ++col)
-        header << grid->cell(col, 0);
-    return header;
-}
 
 // A protocol has a line with a start number and a time (or "EL") in their columns.
 bool holdsRuns(const QVector<QStringList>& rows)
@@ -141,14 +133,14 @@ bool ProtocolFiles::writeFile(const QString& fileName, const QByteArray& bytes)
 
 bool ProtocolFiles::WriteProtocolText(const QString& fileName)
 {
-    const SortGrid* grid = m_context.ui.SortGrid1;
-    return writeFile(fileName, protocolText(headerRow(grid), grid->dataRows()));
+    const ResultsTable& table = m_context.table;
+    return writeFile(fileName, protocolText(table.headerTexts(), table.rows()));
 }
 
 bool ProtocolFiles::WriteProtocolCsv(const QString& fileName)
 {
-    const SortGrid* grid = m_context.ui.SortGrid1;
-    return writeFile(fileName, protocolCsv(headerRow(grid), grid->dataRows()));
+    const ResultsTable& table = m_context.table;
+    return writeFile(fileName, protocolCsv(table.headerTexts(), table.rows()));
 }
 
 bool ProtocolFiles::ReadProtocolText(const QString& fileName)
@@ -166,7 +158,7 @@ bool ProtocolFiles::ReadProtocolText(const QString& fileName)
                                              .arg(QDir::toNativeSeparators(fileName)));
         return false;
     }
-    m_context.ui.SortGrid1->setDataRows(std::move(rows));
+    m_context.table.load(std::move(rows));
     m_results.RankTable();
     m_results.UpdateProtocolButtons();
     return true;
@@ -179,7 +171,7 @@ void ProtocolFiles::sbLoadClick()
     if (name.isEmpty())
         return;
     rememberFolder(name);
-    if (tableHoldsResults(m_context.ui.SortGrid1->dataRows())
+    if (m_context.table.holdsResults()
         && !m_context.platform.prompts.askYesNo(QStringLiteral("Zeitenprotokoll ersetzen ?")))
         return;
     if (!ReadProtocolText(name))
@@ -193,7 +185,7 @@ void ProtocolFiles::sbCLSClick()
 {
     if (!m_context.platform.prompts.askYesNo(QStringLiteral("Zeitenprotokoll löschen ?")))
         return;
-    m_context.ui.SortGrid1->clearData();
+    m_context.table.clear();
     m_formResize();
     m_commands.bRESETClick();
     m_results.UpdateProtocolButtons();

@@ -1,10 +1,10 @@
 #include "results/ResultsProtocol.h"
 
 #include "ColorButton.h"
-#include "main/MainContext.h"
 #include "OvalButton.h"
 #include "ProductInfo.h"
 #include "SortGrid.h"
+#include "main/MainContext.h"
 #include "protocol/Comparisons.h"
 #include "protocol/ProtocolHtml.h"
 #include "protocol/Ranking.h"
@@ -21,13 +21,6 @@
 #include <QToolButton>
 
 namespace kelvaro {
-
-namespace {
-
-const char* const ColumnTitles[]
-    = { "Nr.", "Team", "Ort", "Teamer", "Z.-Pkt", "Straf", "Hind.", "Punkte", "Zeit", "Platz" };
-
-} // namespace
 
 ResultsProtocol::ResultsProtocol(MainContext& context, QObject* parent)
     : QObject(parent)
@@ -61,8 +54,7 @@ ResultsProtocol::ResultsProtocol(MainContext& context, QObject* parent)
 
 void ResultsProtocol::writeHeader()
 {
-    for (int col = 0; col < ResultColumnCount; ++col)
-        m_context.ui.SortGrid1->setCell(col, 0, QLatin1String(ColumnTitles[col]));
+    m_context.table.setHeaderTexts(ResultsTable::columnTitles());
 }
 
 bool ResultsProtocol::AppendRun()
@@ -85,41 +77,29 @@ bool ResultsProtocol::AppendRun()
         return false;
     }
     const int selected = ui.SortGrid1->selectionTopRow();
-    QVector<QStringList> rows = ui.SortGrid1->dataRows();
-    appendRowTo(rows, row.cells);
     ui.bHF->setLatched(false);
     ui.bHF->setEnabled(false);
     ui.bAbbruch->setEnabled(false);
     ui.mAbbruch->setEnabled(false);
-    // The new row reaches the grid together with the ranking: one model reset, not two.
-    rankRows(std::move(rows), selected, row.cells);
+    showRanked(m_context.table.appendRun(row.cells), selected);
     return true;
 }
 
 void ResultsProtocol::RankTable()
 {
-    const SortGrid* grid = m_context.ui.SortGrid1;
-    rankRows(grid->dataRows(), grid->selectionTopRow());
+    const int selected = m_context.ui.SortGrid1->selectionTopRow();
+    m_context.table.rank();
+    showRanked(-1, selected);
 }
 
-void ResultsProtocol::rankRows(QVector<QStringList> rows, int rowToKeep, const QStringList& entered)
+void ResultsProtocol::showRanked(int entered, int rowToKeep)
 {
-    MainControls& ui = m_context.ui;
-    SortGrid* grid = ui.SortGrid1;
-    kelvaro::rankRows(rows);
-    // The run just entered, not an earlier run of the same start number: the last row with its
-    // cells (a row equal in every cell shares its place anyway).
-    qsizetype found = -1;
-    for (qsizetype r = rows.size() - 1; r >= 0 && found < 0 && !entered.isEmpty(); --r) {
-        if (rows[r].mid(0, ColumnPlatz) == entered.mid(0, ColumnPlatz))
-            found = r;
-    }
-    if (found < 0)
-        found = findStartNumberRow(rows, ui.cbStartN->currentText());
-    grid->setDataRows(std::move(rows));
+    SortGrid* grid = m_context.ui.SortGrid1;
+    const int found
+        = entered >= 0 ? entered : m_context.table.findStartNumber(m_context.ui.cbStartN->currentText());
     grid->setSortState(ColumnZeit, SortGrid::SortDirection::Ascending);
     // Without a row of the start number the selection stays where it was.
-    const int selected = found >= 0 ? int(found) + 1 : rowToKeep;
+    const int selected = found >= 0 ? found + 1 : rowToKeep;
     if (selected >= 1 && selected < grid->rowCount())
         grid->selectRow(selected);
 }
@@ -127,7 +107,7 @@ void ResultsProtocol::rankRows(QVector<QStringList> rows, int rowToKeep, const Q
 void ResultsProtocol::UpdateProtocolButtons()
 {
     MainControls& ui = m_context.ui;
-    const bool results = tableHoldsResults(ui.SortGrid1->dataRows());
+    const bool results = m_context.table.holdsResults();
     for (QToolButton* button : { ui.sbCLS, ui.sbExcel, ui.sbSave, ui.sbPrint, ui.sbHTML })
         button->setEnabled(results);
     ui.sbWord->setEnabled(results && QFileInfo::exists(m_context.paths.wordTemplate()));
@@ -149,10 +129,7 @@ void ResultsProtocol::StrokadeleteClick()
     const int row = grid->selectionTopRow();
     if (row < 1 || row >= grid->rowCount())
         return;
-    grid->deleteRow(row);
-    QVector<QStringList> rows = grid->dataRows();
-    renumberAfterDelete(rows);
-    grid->setDataRows(rows);
+    m_context.table.deleteRun(row - 1);
     grid->selectRow(std::min(row, grid->rowCount() - 1));
 }
 
@@ -189,9 +166,8 @@ bool ResultsProtocol::WriteProtocolHtml(const QString& fileName)
     page.productNameRest = QString::fromLatin1(ProductNameSecond);
     page.titleLine1 = ui.eFText1->text();
     page.titleLine2 = ui.eFText2->text();
-    for (int col = 0; col < ResultColumnCount; ++col)
-        page.headerRow << ui.SortGrid1->cell(col, 0);
-    page.rows = ui.SortGrid1->dataRows();
+    page.headerRow = m_context.table.headerTexts();
+    page.rows = m_context.table.rows();
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(protocolHtml(page)) < 0 || !file.commit()) {

@@ -8,9 +8,9 @@ namespace kelvaro {
 
 struct MainContext;
 
-// The results table `SortGrid1`: entering a run, ranking by time with shared
-// places, corrections and deletions, the protocol buttons, and the results web
-// page that is opened or printed.
+// The results table's commands and its grid `SortGrid1`: entering a run, ranking by time with
+// shared places, corrections and deletions, the protocol buttons, and the results web page that
+// is opened or printed. The rows themselves are the ResultsTable's.
 class ResultsProtocol : public QObject {
     Q_OBJECT
 public:
@@ -38,10 +38,9 @@ public:
 private:
     bool SortGrid1SelectCell(int col, int row);
     bool SortGrid1KeyPress(QChar key) const;
-    // Ranks the rows, puts them into the grid and selects the row of the start number.
-    // Ranks and shows the rows; selects the run just entered (`entered`, its cells), else the
-    // first row of the start number, else keeps `rowToKeep`.
-    void rankRows(QVector<QStringList> rows, int rowToKeep, const QStringList& entered = {});
+    // After the table was ranked: selects the run just entered (`entered`, a table row), else the
+    // first row of the start number, else keeps the grid row `rowToKeep`.
+    void showRanked(int entered, int rowToKeep);
 
     MainContext& m_context;
 };

@@ -1,11 +1,11 @@
 #include "results/SessionJournal.h"
 
-#include "main/MainContext.h"
-#include "results/ResultsProtocol.h"
 #include "SortGrid.h"
 #include "io/FileAccess.h"
 #include "journal/ResultsJournal.h"
+#include "main/MainContext.h"
 #include "protocol/Ranking.h"
+#include "results/ResultsProtocol.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -58,7 +58,7 @@ bool SessionJournal::isJournaling() const
 JournalTable SessionJournal::currentTable() const
 {
     const MainControls& ui = m_context.ui;
-    return JournalTable { ui.SortGrid1->dataRows(), ui.eFText1->text(), ui.eFText2->text() };
+    return JournalTable { m_context.table.rows(), ui.eFText1->text(), ui.eFText2->text() };
 }
 
 namespace {
@@ -101,12 +101,7 @@ void SessionJournal::begin()
         reportFailure(reason);
 
     MainControls& ui = m_context.ui;
-    QAbstractItemModel* model = ui.SortGrid1->model();
-    connect(model, &QAbstractItemModel::dataChanged, this, &SessionJournal::tableChanged);
-    connect(model, &QAbstractItemModel::modelReset, this, &SessionJournal::tableChanged);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &SessionJournal::tableChanged);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &SessionJournal::tableChanged);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &SessionJournal::tableChanged);
+    connect(&m_context.table, &ResultsTable::changed, this, &SessionJournal::tableChanged);
     connect(ui.eFText1, &QLineEdit::textChanged, this, &SessionJournal::tableChanged);
     connect(ui.eFText2, &QLineEdit::textChanged, this, &SessionJournal::tableChanged);
 }
@@ -218,7 +213,7 @@ void SessionJournal::reportFailure(const QString& reason)
 void SessionJournal::restore(const JournalTable& table)
 {
     MainControls& ui = m_context.ui;
-    ui.SortGrid1->setDataRows(table.rows);
+    m_context.table.load(table.rows);
     ui.eFText1->setText(table.title1);
     ui.eFText2->setText(table.title2);
     m_formResize();

@@ -1,7 +1,7 @@
 #include "run/Penalties.h"
 
-#include "run/ClockDisplay.h"
 #include "main/MainContext.h"
+#include "run/ClockDisplay.h"
 #include "text/NumberText.h"
 
 #include <QAction>

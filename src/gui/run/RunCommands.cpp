@@ -1,13 +1,13 @@
 #include "run/RunCommands.h"
 
-#include "barriers/BarrierArming.h"
-#include "run/ClockDisplay.h"
 #include "ColorButton.h"
+#include "OvalButton.h"
+#include "barriers/BarrierArming.h"
 #include "main/Look.h"
 #include "main/MainContext.h"
-#include "OvalButton.h"
-#include "run/Penalties.h"
 #include "results/ResultsProtocol.h"
+#include "run/ClockDisplay.h"
+#include "run/Penalties.h"
 
 #include <QAction>
 #include <QApplication>

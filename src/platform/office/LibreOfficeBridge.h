@@ -1,7 +1,7 @@
 #pragma once
 
-#include "office/OfficeLeftovers.h"
 #include "Platform.h"
+#include "office/OfficeLeftovers.h"
 
 #include <QJsonObject>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "serial/SimulatedLine.h"
 
-#include "serial/barrierlink/BarrierLink.h"
 #include "barrier/BarrierRules.h"
 #include "barrier/PortMapping.h"
+#include "serial/barrierlink/BarrierLink.h"
 
 #include <QFile>
 

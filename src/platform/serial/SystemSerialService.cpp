@@ -1,8 +1,8 @@
 #include "serial/SystemSerialService.h"
 
+#include "barrier/BarrierRules.h"
 #include "serial/SimulatedLine.h"
 #include "serial/TermiosLineDriver.h"
-#include "barrier/BarrierRules.h"
 
 #include <QFile>
 #include <QSettings>

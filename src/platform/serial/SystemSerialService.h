@@ -1,7 +1,7 @@
 #pragma once
 
-#include "serial/SerialLines.h"
 #include "barrier/PortMapping.h"
+#include "serial/SerialLines.h"
 
 #include <QMap>
 

@@ -3,9 +3,9 @@
 // the run's time, missed pulses, and the health of the ports on the LEDs.
 #include "../MainWindowFixture.h"
 
-#include "barriers/BarrierPorts.h"
 #include "Led.h"
 #include "SortGrid.h"
+#include "barriers/BarrierPorts.h"
 
 #include <QAction>
 #include <QLabel>

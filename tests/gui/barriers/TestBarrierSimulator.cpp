@@ -3,10 +3,10 @@
 // would drive it.
 #include "../MainWindowFixture.h"
 
-#include "barriers/BarrierPorts.h"
 #include "Led.h"
-#include "serial/SystemSerialService.h"
+#include "barriers/BarrierPorts.h"
 #include "clock/SystemTickClock.h"
+#include "serial/SystemSerialService.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

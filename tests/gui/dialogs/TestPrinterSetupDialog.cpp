@@ -1,6 +1,6 @@
 // The printer set-up: it chooses the printer, the paper and the orientation the program prints with.
-#include "dialogs/PrinterSetupDialog.h"
 #include "desktop/ProgramPrinter.h"
+#include "dialogs/PrinterSetupDialog.h"
 
 #include <QApplication>
 #include <QComboBox>

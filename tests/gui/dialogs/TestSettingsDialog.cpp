@@ -4,12 +4,12 @@
 // the reset.
 #include "../MainWindowFixture.h"
 
-#include "barriers/BarrierPorts.h"
 #include "ColorButton.h"
 #include "ColorCombo.h"
 #include "Led.h"
 #include "SevenSegmentDigit.h"
 #include "SpinEdits.h"
+#include "barriers/BarrierPorts.h"
 #include "dialogs/TCfgDialog.h"
 #include "monitor/TFormMonitor2.h"
 #include "settings/Settings.h"

@@ -1,11 +1,11 @@
 // Closing, the small dialogs and commands of the title bar, and the resize rule.
 #include "../MainWindowFixture.h"
 
-#include "main/ClickPanel.h"
 #include "ColorButton.h"
 #include "Led.h"
 #include "SortGrid.h"
 #include "dialogs/TFDlgYesNo.h"
+#include "main/ClickPanel.h"
 
 #include <QFile>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // mode from its three commands, and a monitor that goes away while it shows.
 #include "../MainWindowFixture.h"
 
-#include "main/ClickPanel.h"
 #include "SevenSegmentDigit.h"
+#include "main/ClickPanel.h"
 #include "monitor/TFormMonitor2.h"
 #include "settings/Settings.h"
 

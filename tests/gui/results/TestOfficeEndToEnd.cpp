@@ -6,11 +6,11 @@
 // a LibreOffice that ends at its start is noticed then; quitting during an export waits for it or
 // says what was not written; and no office of ours is left running.
 #include "FakePlatform.h"
-#include "office/LibreOfficeBridge.h"
-#include "results/OfficeExport.h"
-#include "office/OfficeLeftovers.h"
 #include "SortGrid.h"
 #include "main/TFormMain.h"
+#include "office/LibreOfficeBridge.h"
+#include "office/OfficeLeftovers.h"
+#include "results/OfficeExport.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>

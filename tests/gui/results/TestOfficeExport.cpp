@@ -3,8 +3,8 @@
 // works and the program going on meanwhile, and what the operator is told when it fails.
 #include "../MainWindowFixture.h"
 
-#include "results/OfficeExport.h"
 #include "SortGrid.h"
+#include "results/OfficeExport.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -6,9 +6,9 @@
 #include "FileSizeLimit.h"
 
 #include "ColorButton.h"
-#include "results/ProtocolFiles.h"
 #include "SortGrid.h"
 #include "protocol/ProtocolFile.h"
+#include "results/ProtocolFiles.h"
 
 #include <QComboBox>
 #include <QDir>

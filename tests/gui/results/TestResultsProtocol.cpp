@@ -4,8 +4,8 @@
 
 #include "ColorButton.h"
 #include "OvalButton.h"
-#include "results/ResultsProtocol.h"
 #include "SortGrid.h"
+#include "results/ResultsProtocol.h"
 #include "text/TextCodec.h"
 
 #include <QAction>

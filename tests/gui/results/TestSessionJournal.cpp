@@ -5,9 +5,9 @@
 #include "FileSizeLimit.h"
 
 #include "ColorButton.h"
+#include "SortGrid.h"
 #include "results/ResultsProtocol.h"
 #include "results/SessionJournal.h"
-#include "SortGrid.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -138,8 +138,8 @@ private slots:
         QVERIFY(enabled(f, "sb1p"));
     }
 
-    // Lists saved by LibreOffice Calc 7.4 from tests/gui/results/data/calc-starters.fods: "Text CSV" with TAB,
-    // Windows-1252 and every text cell quoted, and the default ";" CSV in UTF-8 that quotes only the
+    // Lists saved by LibreOffice Calc 7.4 from tests/gui/results/data/calc-starters.fods: "Text CSV" with
+    // TAB, Windows-1252 and every text cell quoted, and the default ";" CSV in UTF-8 that quotes only the
     // cells that need it. Then the sample list the program ships. The operator and the results table
     // see the plain names.
     void spreadsheetFiles_data()

@@ -3,9 +3,9 @@
 // sounds and commands of the countdown.
 #include "../MainWindowFixture.h"
 
+#include "SevenSegmentDigit.h"
 #include "main/ClickPanel.h"
 #include "monitor/SecondScreen.h"
-#include "SevenSegmentDigit.h"
 #include "settings/Settings.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // The serial lines of the light barriers: the termios layer's failures and
 // messages, and simulated lines driven as kelvaro-barrier drives them, through
 // the same event thread, time stamp and counter as a real device.
-#include "serial/barrierlink/BarrierLink.h"
+#include "clock/SystemTickClock.h"
 #include "serial/SimulatedLine.h"
 #include "serial/SystemSerialService.h"
-#include "clock/SystemTickClock.h"
+#include "serial/barrierlink/BarrierLink.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,30 +1,30 @@
-#include "SortGridModel.h"
+#include "table/TextTable.h"
 
-#include "OneLineText.h"
+#include "text/OneLine.h"
 
 #include <algorithm>
 #include <numeric>
 
 namespace kelvaro {
 
-SortGridModel::SortGridModel(int columnCount, QObject* parent)
+TextTable::TextTable(int columnCount, QObject* parent)
     : QAbstractTableModel(parent)
     , m_columnCount(std::max(columnCount, 1))
     , m_header(fitted({}))
 {
 }
 
-int SortGridModel::rowCount(const QModelIndex& parent) const
+int TextTable::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int SortGridModel::columnCount(const QModelIndex& parent) const
+int TextTable::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_columnCount;
 }
 
-QVariant SortGridModel::data(const QModelIndex& index, int role) const
+QVariant TextTable::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
@@ -33,7 +33,7 @@ QVariant SortGridModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-bool SortGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+bool TextTable::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole
         || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -42,7 +42,7 @@ bool SortGridModel::setData(const QModelIndex& index, const QVariant& value, int
     return true;
 }
 
-Qt::ItemFlags SortGridModel::flags(const QModelIndex& index) const
+Qt::ItemFlags TextTable::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
@@ -50,7 +50,7 @@ Qt::ItemFlags SortGridModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-QVariant SortGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant TextTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return {};
@@ -59,7 +59,7 @@ QVariant SortGridModel::headerData(int section, Qt::Orientation orientation, int
     return section + 1;
 }
 
-bool SortGridModel::insertRows(int row, int count, const QModelIndex& parent)
+bool TextTable::insertRows(int row, int count, const QModelIndex& parent)
 {
     if (parent.isValid() || row < 0 || row > m_rows.size() || count <= 0)
         return false;
@@ -69,7 +69,7 @@ bool SortGridModel::insertRows(int row, int count, const QModelIndex& parent)
     return true;
 }
 
-bool SortGridModel::removeRows(int row, int count, const QModelIndex& parent)
+bool TextTable::removeRows(int row, int count, const QModelIndex& parent)
 {
     if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size())
         return false;
@@ -79,12 +79,12 @@ bool SortGridModel::removeRows(int row, int count, const QModelIndex& parent)
     return true;
 }
 
-QString SortGridModel::headerText(int column) const
+QString TextTable::headerText(int column) const
 {
     return m_header.value(column);
 }
 
-void SortGridModel::setHeaderText(int column, const QString& text)
+void TextTable::setHeaderText(int column, const QString& text)
 {
     if (column < 0 || column >= m_columnCount || m_header[column] == text)
         return;
@@ -92,20 +92,20 @@ void SortGridModel::setHeaderText(int column, const QString& text)
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-void SortGridModel::setHeaderTexts(const QStringList& texts)
+void TextTable::setHeaderTexts(const QStringList& texts)
 {
     m_header = fitted(texts);
     emit headerDataChanged(Qt::Horizontal, 0, m_columnCount - 1);
 }
 
-QString SortGridModel::text(int row, int column) const
+QString TextTable::text(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size())
         return {};
     return m_rows[row].value(column);
 }
 
-void SortGridModel::setText(int row, int column, const QString& text)
+void TextTable::setText(int row, int column, const QString& text)
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columnCount)
         return;
@@ -117,7 +117,7 @@ void SortGridModel::setText(int row, int column, const QString& text)
     emit dataChanged(changed, changed, { Qt::DisplayRole, Qt::EditRole });
 }
 
-void SortGridModel::setRowTexts(int row, const QStringList& texts)
+void TextTable::setRowTexts(int row, const QStringList& texts)
 {
     if (row < 0 || row >= m_rows.size())
         return;
@@ -125,7 +125,7 @@ void SortGridModel::setRowTexts(int row, const QStringList& texts)
     emit dataChanged(index(row, 0), index(row, m_columnCount - 1), { Qt::DisplayRole, Qt::EditRole });
 }
 
-bool SortGridModel::isRowEmpty(int row) const
+bool TextTable::isRowEmpty(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return false;
@@ -133,7 +133,7 @@ bool SortGridModel::isRowEmpty(int row) const
     return std::all_of(texts.cbegin(), texts.cend(), [](const QString& text) { return text.isEmpty(); });
 }
 
-void SortGridModel::replaceRows(QVector<QStringList> rows)
+void TextTable::replaceRows(QVector<QStringList> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
@@ -148,7 +148,7 @@ void SortGridModel::replaceRows(QVector<QStringList> rows)
     endResetModel();
 }
 
-void SortGridModel::sortRows(const RowOrder& before)
+void TextTable::sortRows(const RowOrder& before)
 {
     // Sort a permutation, not the rows, so the comparison sees each row where it stood.
     QVector<int> order(m_rows.size());
@@ -157,7 +157,7 @@ void SortGridModel::sortRows(const RowOrder& before)
     reorderRows(order);
 }
 
-void SortGridModel::reorderRows(const QVector<int>& order)
+void TextTable::reorderRows(const QVector<int>& order)
 {
     // Only a permutation of the rows is taken; anything else leaves them as they are.
     if (order.size() != m_rows.size())
@@ -187,7 +187,7 @@ void SortGridModel::reorderRows(const QVector<int>& order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-QStringList SortGridModel::fitted(const QStringList& texts) const
+QStringList TextTable::fitted(const QStringList& texts) const
 {
     QStringList row = texts.mid(0, m_columnCount);
     while (row.size() < m_columnCount)
