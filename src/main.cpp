@@ -11,11 +11,19 @@
 #include "main/Look.h"
 #include "main/TFormMain.h"
 #include "monitor/TFormMonitor2.h"
-#include "office/LibreOfficeBridge.h"
 #include "results/SessionJournal.h"
+
+#ifdef Q_OS_WIN
+#include "office/UnavailableOfficePrograms.h"
+#include "serial/UnavailableSerialService.h"
+#include "settings/RegistrySettingsStore.h"
+#include "sound/SystemWavePlayer.h"
+#else
+#include "office/LibreOfficeBridge.h"
 #include "serial/SystemSerialService.h"
 #include "settings/IniSettingsStore.h"
 #include "sound/DeferredSoundPlayer.h"
+#endif
 
 #include <QApplication>
 #include <QFileInfo>
@@ -44,18 +52,31 @@ int main(int argc, char* argv[])
     QApplication::setFont(kelvaro::sansSerifFont(11));
 
     kelvaro::SystemTickClock clock;
+#ifdef Q_OS_WIN
+    // The system's wave player; the settings in the registry under HKEY_CURRENT_USER\Software\<title>.
+    kelvaro::SystemWavePlayer sound(&QApplication::beep);
+    kelvaro::RegistrySettingsStore settings(paths.title);
+#else
     kelvaro::DeferredSoundPlayer sound(paths.programFolder, &QApplication::beep);
     kelvaro::IniSettingsStore settings(paths.title);
+#endif
     kelvaro::ProgramPrinter printer;
     kelvaro::DesktopShell shell;
     shell.usePrinter(&printer);
     kelvaro::ScreenMonitorList monitors;
     kelvaro::DialogPrompts prompts;
     prompts.usePrinter(&printer);
+#ifdef Q_OS_WIN
+    // Not yet driven on Windows: the exports and the barriers say so where they are used.
+    const QString system = QStringLiteral("Windows");
+    kelvaro::UnavailableOfficePrograms office(system);
+    kelvaro::UnavailableSerialService serial(system);
+#else
     // Outlives the window: when the program ends it ends the office it started.
     kelvaro::LibreOfficeBridge office(kelvaro::LibreOfficeBridge::systemSetup(paths.programFolder));
     kelvaro::SystemSerialService serial(
         kelvaro::SystemSerialService::readMapping(settings.fileName()), clock);
+#endif
     kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts, office, &serial };
 
     kelvaro::TFormMain window(platform, paths);
@@ -75,13 +96,21 @@ int main(int argc, char* argv[])
     // whether it shows and where (a moment after the main window); the settings dialog, which no
     // key reaches before; the audio libraries and the sounds, in time for the first START.
     kelvaro::afterFirstFrame(&window, [&sound, &window, &paths, &settingsDialog, &monitor2, &office] {
+#ifndef Q_OS_WIN
         // An office that a crashed copy of the program left behind is ended.
         office.endLeftovers();
+#endif
         monitor2 = std::make_unique<kelvaro::TFormMonitor2>(window);
         settingsDialog = std::make_unique<kelvaro::TCfgDialog>(window);
         settingsDialog->setMonitorWindow(monitor2.get());
         const kelvaro::Settings& s = window.settings();
-        sound.load({ s.Sound3, s.Sound4, s.Sound1, s.Sound0, s.Sound2, paths.warningSound() });
+        const QStringList sounds { s.Sound3, s.Sound4, s.Sound1, s.Sound0, s.Sound2, paths.warningSound() };
+#ifdef Q_OS_WIN
+        for (const QString& path : sounds)
+            sound.preload(path);
+#else
+        sound.load(sounds);
+#endif
         // The results journal: its lock and first record. After an unclean end the last
         // session's results are offered back; that question waits for its answer, so it comes
         // last. No run can be entered this early, so nothing goes unrecorded.

@@ -1,12 +1,29 @@
 #pragma once
 
+#include <QTest>
+
+#ifdef Q_OS_WIN
+// Windows has no limit of a process's file size: the cases of a full disk are skipped there.
+#define KELVARO_NEEDS_FILE_SIZE_LIMIT()                                                                      \
+    QSKIP("a full disk is simulated with RLIMIT_FSIZE, which Windows lacks")
+
+namespace kelvaro {
+// Never made: the test skipped before.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64) { }
+};
+} // namespace kelvaro
+#else
+#define KELVARO_NEEDS_FILE_SIZE_LIMIT() static_cast<void>(0)
+
 #include <csignal>
 #include <sys/resource.h>
 
 namespace kelvaro {
 
 // While it lives, writes that would make a file of this process larger than the limit fail (EFBIG),
-// as they do on a full disk.
+// as they do on a full disk. A test that uses it starts with KELVARO_NEEDS_FILE_SIZE_LIMIT().
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
@@ -31,3 +48,4 @@ private:
 };
 
 } // namespace kelvaro
+#endif

@@ -3,7 +3,8 @@
 ; It installs for the current user (no administrator needed), into the same layout as on Linux:
 ; the program folder lib\kelvaro (program, Qt, help, template, "10.wav") and share\kelvaro\media.
 ; The settings key HKEY_CURRENT_USER\Software\kelvaro belongs to the user and stays at uninstall.
-Unicode true
+; A 64-bit installer for the 64-bit program (Debian's makensis brings the amd64 stubs).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 Name "Kelvaro ${VERSION}"

@@ -1,25 +1,18 @@
 #include "clock/SystemTickClock.h"
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
 #include <QElapsedTimer>
-#endif
 
 namespace kelvaro {
 
 quint32 SystemTickClock::now() const
 {
-#ifdef Q_OS_WIN
-    // The system's millisecond tick since the start of Windows.
-    return static_cast<quint32>(GetTickCount64());
-#else
-    // A timer started now reads the monotonic clock once; its reference time is
-    // the same for every timer of the system.
+    // A timer started now reads the monotonic clock once; its reference time is the same for
+    // every timer of the system. On Windows that is the performance counter, to the millisecond:
+    // the system's tick count (GetTickCount64) moves in steps of about 15.6 ms, too coarse for
+    // a clock shown to 1/100 s.
     QElapsedTimer timer;
     timer.start();
     return static_cast<quint32>(timer.msecsSinceReference());
-#endif
 }
 
 } // namespace kelvaro

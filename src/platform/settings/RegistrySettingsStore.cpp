@@ -82,7 +82,10 @@ bool RegistrySettingsStore::flush()
 
 void RegistrySettingsStore::removeKey()
 {
-    m_settings.clear();
+    // Subkeys (a port table written by hand, like the INI file's [Ports]) are no values of the
+    // program and stay; so does the key while it holds one.
+    for (const QString& name : m_settings.childKeys())
+        m_settings.remove(name);
     m_settings.sync();
 }
 

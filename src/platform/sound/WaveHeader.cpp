@@ -17,23 +17,24 @@ WaveHeader readWaveHeader(const QString& path)
         return {};
     quint32 bytesPerSecond = 0;
     while (true) {
-        const QByteArray header = file.read(8);
-        if (header.size() != 8)
+        // Read into arrays of their own size, so every field lies within its bytes.
+        char header[8];
+        if (file.read(header, sizeof header) != sizeof header)
             return {};
-        const quint32 size = qFromLittleEndian<quint32>(header.constData() + 4);
-        const QByteArray id = header.left(4);
+        const quint32 size = qFromLittleEndian<quint32>(header + 4);
+        const QByteArray id(header, 4);
         const qint64 next = file.pos() + size + (size & 1); // chunks are padded to even sizes
         if (id == "fmt ") {
-            const QByteArray format = file.read(16);
-            if (format.size() != 16)
+            char format[16];
+            if (file.read(format, sizeof format) != sizeof format)
                 return {};
-            const auto encoding = qFromLittleEndian<quint16>(format.constData());
-            const auto channels = qFromLittleEndian<quint16>(format.constData() + 2);
-            const auto bits = qFromLittleEndian<quint16>(format.constData() + 14);
+            const auto encoding = qFromLittleEndian<quint16>(format);
+            const auto channels = qFromLittleEndian<quint16>(format + 2);
+            const auto bits = qFromLittleEndian<quint16>(format + 14);
             const bool known = encoding == 1 || encoding == 3 || encoding == 0xFFFE; // PCM, float, extensible
             if (!known || channels == 0 || (bits != 8 && bits != 16 && bits != 24 && bits != 32))
                 return {};
-            bytesPerSecond = qFromLittleEndian<quint32>(format.constData() + 8);
+            bytesPerSecond = qFromLittleEndian<quint32>(format + 8);
         } else if (id == "data") {
             if (bytesPerSecond == 0)
                 return {}; // samples before their format

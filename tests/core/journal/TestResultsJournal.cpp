@@ -264,6 +264,7 @@ private slots:
         const qint64 size = QFile(path).size();
         table.rows.append(field(40).mid(3));
         {
+            KELVARO_NEEDS_FILE_SIZE_LIMIT();
             const FileSizeLimit full(size + 10); // the disk fills up in the middle of the record
             QVERIFY(!journal.record(table, reason));
             QVERIFY(!reason.isEmpty());

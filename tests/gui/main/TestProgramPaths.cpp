@@ -1,5 +1,6 @@
 #include "main/ProgramPaths.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace kelvaro;
@@ -35,6 +36,11 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, help);
         QFETCH(QString, data);
+        // Absolute on every system: from the current drive's root on Windows.
+        const QString root = QDir::rootPath().chopped(1);
+        executable.prepend(root);
+        help.prepend(root);
+        data.prepend(root);
         const ProgramPaths paths = ProgramPaths::forExecutable(executable);
         QCOMPARE(paths.title, title);
         QCOMPARE(paths.caption(), title + QStringLiteral(" 2.6"));

@@ -26,10 +26,11 @@ const QRect Operator(0, 0, 1280, 800);
 const QRect FullHd(1280, 0, 1920, 1080);
 const QRect Xga(1280, 0, 1024, 768);
 
+// In the current folder by a relative name: the platform's arguments are separated by colons, so a
+// Windows path with its drive letter would end at the drive.
 QString screensFile()
 {
-    return QDir::temp().filePath(
-        QStringLiteral("kelvaro-monitor2-%1.json").arg(QCoreApplication::applicationPid()));
+    return QStringLiteral("kelvaro-monitor2-%1.json").arg(QCoreApplication::applicationPid());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,6 +40,12 @@ void enter(MainWindowFixture& f, const QString& nr, const QString& team, quint32
 bool busyCursor()
 {
     return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
+
+// A document's absolute path as the save dialog gives it: from the current drive on Windows.
+QString document()
+{
+    return QDir::rootPath() + QStringLiteral("ablage/lauf.doc");
 }
 
 } // namespace
@@ -113,9 +120,10 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("button") << 0
                                 << QStringLiteral("Die Übergabe an die Textverarbeitung ist fehlgeschlagen.");
-        QTest::newRow("save dialog")
-            << 1
-            << QStringLiteral("Das Protokoll wurde nicht als Word-Dokument gespeichert:\n/ablage/lauf.doc");
+        QTest::newRow("save dialog") << 1
+                                     << QStringLiteral(
+                                            "Das Protokoll wurde nicht als Word-Dokument gespeichert:\n")
+                + document();
     }
     void wordFailuresAreReported()
     {
@@ -123,9 +131,9 @@ private slots:
         QFETCH(QString, told);
         MainWindowFixture f;
         openWithRuns(f);
-        f.window->office().WordExport(mode, QStringLiteral("/ablage/lauf.doc"));
+        f.window->office().WordExport(mode, document());
         QCOMPARE(f.fake.office.wordJobs.size(), 1);
-        QCOMPARE(f.fake.office.wordJobs[0].fileName, QStringLiteral("/ablage/lauf.doc"));
+        QCOMPARE(f.fake.office.wordJobs[0].fileName, document());
         QCOMPARE(f.fake.office.wordJobs[0].keepOpen, mode == 0);
 
         f.fake.office.finish(QStringLiteral("LibreOffice wurde nicht gefunden."));
@@ -143,11 +151,11 @@ private slots:
     {
         MainWindowFixture f;
         openWithRuns(f, false);
-        f.window->office().WordExport(1, QStringLiteral("/ablage/lauf.doc"));
+        f.window->office().WordExport(1, document());
         QVERIFY(f.fake.office.wordJobs.isEmpty());
         QCOMPARE(f.fake.prompts.errors.size(), 1);
         QVERIFY(f.fake.prompts.errors[0].startsWith(
-            QStringLiteral("Das Protokoll wurde nicht als Word-Dokument gespeichert:\n/ablage/lauf.doc")));
+            QStringLiteral("Das Protokoll wurde nicht als Word-Dokument gespeichert:\n") + document()));
         QVERIFY(f.fake.prompts.errors[0].endsWith(
             QStringLiteral("Die Word-Vorlage fehlt: ") + f.paths.wordTemplate()));
         QVERIFY(!busyCursor());

@@ -325,6 +325,7 @@ private slots:
             name = dir.filePath("old.txt/new.txt");
             QVERIFY(!(csv ? files.WriteProtocolCsv(name) : files.WriteProtocolText(name)));
         } else if (failure.endsWith("full")) {
+            KELVARO_NEEDS_FILE_SIZE_LIMIT();
             const FileSizeLimit full(10);
             QVERIFY(!(csv ? files.WriteProtocolCsv(name) : files.WriteProtocolText(name)));
         } else {

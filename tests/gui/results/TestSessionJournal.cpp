@@ -225,6 +225,7 @@ private slots:
 
     void fullDiskIsToldOnceAndRepaired()
     {
+        KELVARO_NEEDS_FILE_SIZE_LIMIT();
         MainWindowFixture f;
         TFormMain& window = f.open();
         window.journal().begin();
@@ -309,6 +310,7 @@ private slots:
         TFormMain& window = f.open();
         f.fake.prompts.answers = { true };
         {
+            KELVARO_NEEDS_FILE_SIZE_LIMIT();
             const FileSizeLimit full(10);
             window.journal().begin();
             QCoreApplication::processEvents();

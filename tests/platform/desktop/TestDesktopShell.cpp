@@ -284,10 +284,14 @@ void TestDesktopShell::open_data()
     QTest::addColumn<QUrl>("url");
 
     QTest::newRow("web address") << "http://www.kelvaro.de" << QUrl("http://www.kelvaro.de");
-    QTest::newRow("absolute file") << "/tmp/Zeiten Köln.html" << QUrl::fromLocalFile("/tmp/Zeiten Köln.html");
+    // An absolute path of the system: from the root of the current drive on Windows.
+    const QString root = QDir::rootPath();
+    QTest::newRow("absolute file") << root + "tmp/Zeiten Köln.html"
+                                   << QUrl::fromLocalFile(root + "tmp/Zeiten Köln.html");
     QTest::newRow("file in the current folder")
         << "kelvaro.html" << QUrl::fromLocalFile(QDir::current().absoluteFilePath("kelvaro.html"));
-    QTest::newRow("file with a hash") << "/tmp/Lauf #2.html" << QUrl::fromLocalFile("/tmp/Lauf #2.html");
+    QTest::newRow("file with a hash")
+        << root + "tmp/Lauf #2.html" << QUrl::fromLocalFile(root + "tmp/Lauf #2.html");
 }
 
 void TestDesktopShell::open()

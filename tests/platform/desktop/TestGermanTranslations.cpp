@@ -13,7 +13,8 @@ private slots:
     void qtTextsAreGerman()
     {
         QLocale::setDefault(QLocale::c());
-        QVERIFY(installGermanTranslations(QString()));
+        // The system's Qt texts on Linux, the program folder's on Windows.
+        QVERIFY(installGermanTranslations(QStringLiteral(KELVARO_BUILD_PROGRAM_DIR)));
         // The buttons of the file dialogs and the page set-up, and the fields' context menu.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
         QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("Einf&ügen"));

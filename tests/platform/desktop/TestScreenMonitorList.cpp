@@ -7,6 +7,11 @@
 
 using kelvaro::ScreenMonitorList;
 
+static QString configFile()
+{
+    return QStringLiteral("kelvaro-screens-%1.json").arg(QCoreApplication::applicationPid());
+}
+
 class TestScreenMonitorList : public QObject {
     Q_OBJECT
 
@@ -15,8 +20,9 @@ public:
     // screens of different sizes, a second one left of the first.
     static void initMain()
     {
-        const QString config = QDir::temp().filePath(
-            QStringLiteral("kelvaro-screens-%1.json").arg(QCoreApplication::applicationPid()));
+        // In the current folder by a relative name: the platform's arguments are separated by
+        // colons, so a Windows path with its drive letter would end at the drive.
+        const QString config = configFile();
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write %s", qPrintable(config));
@@ -28,11 +34,7 @@ public:
     }
 
 private slots:
-    void cleanupTestCase()
-    {
-        QFile::remove(QDir::temp().filePath(
-            QStringLiteral("kelvaro-screens-%1.json").arg(QCoreApplication::applicationPid())));
-    }
+    void cleanupTestCase() { QFile::remove(configFile()); }
 
     void primaryFirstThenSystemOrder()
     {

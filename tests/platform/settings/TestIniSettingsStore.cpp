@@ -284,6 +284,9 @@ void TestIniSettingsStore::unwritableFolderFailsToFlush()
 
 void TestIniSettingsStore::standardPlaceFollowsTitle()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the INI file's place is the Linux desktop's; Windows keeps the settings in the registry");
+#endif
     const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME", QDir::homePath() + "/.config");
     IniSettingsStore store("kelvaro-platform-test");
     QCOMPARE(QFileInfo(store.fileName()).absoluteFilePath(),

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The Windows installer tried under Wine as a new user would, in a Wine prefix of its own and on a
+# virtual X server: a silent install (/S), the installed program started from its folder alone
+# (no Qt or MinGW of the build machine in reach), its window found by its title, a run timed by
+# keys and entered, the results page written, the settings written to the registry at the end and
+# read back at the next start; then a silent uninstall that leaves the user's settings.
+#
+#   tests/windows/installed-program.sh build-win/Kelvaro-<version>-setup.exe
+# KELVARO_WINDOWS_SHOT=file.png keeps a picture of the screen with the entered run.
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 Kelvaro-<version>-setup.exe" >&2; exit 2; }
+setup_exe=$(realpath "$1")
+version=$(basename "$setup_exe" | sed -nE 's/^Kelvaro-(.*)-setup\.exe$/\1/p')
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+work=$(mktemp -d)
+xvfb=""
+program=""
+cleanup() {
+    [ -n "$program" ] && kill "$program" 2>/dev/null
+    WINEPREFIX="$work/prefix" "$wine" wineserver -k 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "installed-program: $*" >&2
+    [ -f "$work/program.log" ] && tail -n 20 "$work/program.log" >&2
+    exit 1
+}
+wait_for() { # up to 30 s
+    for _ in $(seq 150); do "$@" && return 0; sleep 0.2; done
+    return 1
+}
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb=$!
+wait_for test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+"$wine" wineboot -i > /dev/null 2>&1
+user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
+reg_query() { "$wine" reg query "$1" 2>/dev/null | tr -d '\r'; }
+
+# ---- silent install ----
+"$wine" "$setup_exe" /S > /dev/null 2>&1
+installed="$user_dir/AppData/Local/Programs/Kelvaro"
+for file in lib/kelvaro/kelvaro.exe lib/kelvaro/Qt6Core.dll lib/kelvaro/Qt6Widgets.dll \
+    lib/kelvaro/platforms/qwindows.dll lib/kelvaro/libstdc++-6.dll lib/kelvaro/translations/qtbase_de.qm \
+    lib/kelvaro/10.wav lib/kelvaro/kelvaro-hilfe.html lib/kelvaro/kelvaro.doc share/kelvaro/media/start.wav \
+    Uninstall.exe; do
+    wait_for test -f "$installed/$file" || fail "the installer did not install $file"
+done
+wait_for test -f "$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Kelvaro.lnk" \
+    || fail "no start-menu entry"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvaro'
+reg_query "$uninstall_key" | grep -q "DisplayName.*Kelvaro $version" || fail "no uninstall entry"
+echo "installed into $installed with a start-menu entry and an uninstall entry"
+
+# ---- the installed program, started as the start menu starts it ----
+exe_windows='C:\users\'"$(id -un)"'\AppData\Local\Programs\Kelvaro\lib\kelvaro\kelvaro.exe'
+mkdir -p "$work/documents"
+start_program() {
+    (cd "$work/documents" && exec "$wine" "$exe_windows") > "$work/program.log" 2>&1 &
+    program=$!
+    window=""
+    for _ in $(seq 150); do
+        window=$(xdotool search --onlyvisible --name "^kelvaro $version\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
+    [ -n "$window" ] || fail "no window \"kelvaro $version\" shown"
+}
+end_program() { # the operator's end: Alt+F4, "Beenden?" answered with Ja
+    xdotool windowactivate --sync "$window" key alt+F4 2>/dev/null || true
+    sleep 1
+    xdotool key Return 2>/dev/null || true
+    for _ in $(seq 150); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
+    ! kill -0 "$program" 2>/dev/null || fail "the program did not end"
+    program=""
+}
+
+start_program
+echo "window \"kelvaro $version\" shown"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+x0=$X y0=$Y
+
+# A run as the operator times it: the start number, F5, F9, F12.
+xdotool windowactivate --sync "$window"
+xdotool mousemove $((x0 + 752)) $((y0 + 262)) click 1
+xdotool type --delay 40 4711
+xdotool key F5
+sleep 1.5
+xdotool key F9
+sleep 0.3
+xdotool key F12
+journal="$user_dir/AppData/Local/kelvaro/kelvaro.journal"
+entered() { grep -qaP '^C\t.*\t4711\t.*\t\d+,\d\d\t' "$journal" 2>/dev/null; }
+wait_for entered || fail "the timed run did not reach the results journal $journal"
+echo "run 4711 timed by keys and entered"
+if [ -n "${KELVARO_WINDOWS_SHOT:-}" ]; then
+    sleep 0.5
+    import -window root "$KELVARO_WINDOWS_SHOT"
+fi
+
+# Strg+H writes the results page into the working folder (and asks the system to show it).
+xdotool windowactivate --sync "$window" key ctrl+h
+page="$work/documents/kelvaro.html"
+wait_for grep -q 4711 "$page" 2>/dev/null || fail "Strg+H did not write the results page $page"
+echo "results page written: $(grep -c '<tr' "$page") table rows"
+sleep 1
+# A message that no browser could be started (no browser in a bare Wine) is closed.
+xdotool search --onlyvisible --name "^kelvaro $version\$" 2>/dev/null | grep -qv "^$window\$" && xdotool key Return
+end_program
+
+# The settings went to the registry at the end.
+settings_key='HKCU\Software\kelvaro'
+reg_query "$settings_key" | grep -q "REG_" || fail "no settings in $settings_key"
+echo "settings written to $settings_key: $(reg_query "$settings_key" | grep -c REG_) values"
+
+# ---- read back at the next start: a changed window size is taken ----
+"$wine" reg add "$settings_key" /v Width /t REG_DWORD /d 900 /f > /dev/null 2>&1
+start_program
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" -ge 880 ] && [ "$WIDTH" -le 900 ] || fail "the stored width 900 was not read back (window $WIDTH wide)"
+echo "settings read back at the next start (window $WIDTH pixels wide)"
+end_program
+
+# ---- silent uninstall: the program goes, the user's settings stay ----
+"$wine" "$installed/Uninstall.exe" /S > /dev/null 2>&1
+wait_for test ! -e "$installed/lib/kelvaro/kelvaro.exe" || fail "the uninstaller left the program"
+wait_for test ! -e "$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Kelvaro.lnk" \
+    || fail "the uninstaller left the start-menu entry"
+! reg_query "$uninstall_key" | grep -q DisplayName || fail "the uninstaller left its entry"
+reg_query "$settings_key" | grep -q "REG_" || fail "the uninstaller took the user's settings"
+echo "uninstalled; the settings stay"
