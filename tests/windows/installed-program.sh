@@ -12,12 +12,13 @@ set -euo pipefail
 setup_exe=$(realpath "$1")
 version=$(basename "$setup_exe" | sed -nE 's/^Kelvaro-(.*)-setup\.exe$/\1/p')
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 work=$(mktemp -d)
 xvfb=""
 program=""
 cleanup() {
     [ -n "$program" ] && kill "$program" 2>/dev/null
-    WINEPREFIX="$work/prefix" "$wine" wineserver -k 2>/dev/null
+    WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     rm -rf "$work"
 }
@@ -34,7 +35,7 @@ wait_for() { # up to 30 s
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > /dev/null 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb=$!
 wait_for test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$work/display")"
@@ -72,7 +73,7 @@ start_program() {
     [ -n "$window" ] || fail "no window \"kelvaro $version\" shown"
 }
 end_program() { # the operator's end: Alt+F4, "Beenden?" answered with Ja
-    xdotool windowactivate --sync "$window" key alt+F4 2>/dev/null || true
+    xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null || true
     sleep 1
     xdotool key Return 2>/dev/null || true
     for _ in $(seq 150); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
@@ -86,7 +87,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 x0=$X y0=$Y
 
 # A run as the operator times it: the start number, F5, F9, F12.
-xdotool windowactivate --sync "$window"
+xdotool windowfocus --sync "$window"
 xdotool mousemove $((x0 + 752)) $((y0 + 262)) click 1
 xdotool type --delay 40 4711
 xdotool key F5
@@ -104,7 +105,8 @@ if [ -n "${KELVARO_WINDOWS_SHOT:-}" ]; then
 fi
 
 # Strg+H writes the results page into the working folder (and asks the system to show it).
-xdotool windowactivate --sync "$window" key ctrl+h
+sleep 1
+xdotool windowfocus --sync "$window" key ctrl+h
 page="$work/documents/kelvaro.html"
 wait_for grep -q 4711 "$page" 2>/dev/null || fail "Strg+H did not write the results page $page"
 echo "results page written: $(grep -c '<tr' "$page") table rows"

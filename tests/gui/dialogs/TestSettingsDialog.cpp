@@ -113,6 +113,9 @@ private slots:
     // Every caption is there whole, none loses its first letters to the field beside it.
     void captionsShowWhole()
     {
+#ifdef Q_OS_WIN
+        QSKIP("measured with the fonts of the Linux desktop; under Wine the program's fonts are Wine's stand-ins");
+#endif
         Program p;
         const QList<QLabel*> labels = p.dialog->findChildren<QLabel*>();
         QVERIFY(labels.size() >= 20);

@@ -328,6 +328,9 @@ private slots:
 
     void unwritableDataFolderIsTold()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the data folder is moved with XDG_DATA_HOME, which Windows does not read");
+#endif
         QTemporaryDir dir;
         const QString file = dir.filePath("not-a-folder");
         QFile(file).open(QIODevice::WriteOnly);

@@ -371,6 +371,9 @@ private slots:
     // A long list's position fits its label: "9999 von 9999".
     void longListPositionFits()
     {
+#ifdef Q_OS_WIN
+        QSKIP("measured with the fonts of the Linux desktop; under Wine the program's fonts are Wine's stand-ins");
+#endif
         MainWindowFixture f;
         f.open();
         QByteArray lines;
