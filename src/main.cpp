@@ -16,6 +16,10 @@
 #include "serial/SystemSerialService.h"
 #include "settings/IniSettingsStore.h"
 #include "sound/DeferredSoundPlayer.h"
+#include "web/LiveResults.h"
+#ifdef KELVARO_HAVE_WEB
+#include "web/HttpLiveServer.h"
+#endif
 
 #include <QApplication>
 #include <QFileInfo>
@@ -57,6 +61,11 @@ int main(int argc, char* argv[])
     kelvaro::SystemSerialService serial(
         kelvaro::SystemSerialService::readMapping(settings.fileName()), clock);
     kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts, office, &serial };
+#ifdef KELVARO_HAVE_WEB
+    // The live results on the local network, served from a thread of its own when switched on.
+    kelvaro::HttpLiveServer live;
+    platform.live = &live;
+#endif
 
     kelvaro::TFormMain window(platform, paths);
     prompts.attach(&window, paths.title);
@@ -82,6 +91,8 @@ int main(int argc, char* argv[])
         settingsDialog->setMonitorWindow(monitor2.get());
         const kelvaro::Settings& s = window.settings();
         sound.load({ s.Sound3, s.Sound4, s.Sound1, s.Sound0, s.Sound2, paths.warningSound() });
+        // The live page on the local network, when the operator switched it on.
+        window.live().begin();
         // The results journal: its lock and first record. After an unclean end the last
         // session's results are offered back; that question waits for its answer, so it comes
         // last. No run can be entered this early, so nothing goes unrecorded.
