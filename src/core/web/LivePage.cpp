@@ -32,7 +32,7 @@ font-size:min(22vw,26vh);line-height:1.1;padding:4px 0;font-variant-numeric:tabu
 table{border-collapse:collapse;width:100%;background:#fff}
 th,td{padding:5px 6px;border-bottom:1px solid #ddd;text-align:left;white-space:nowrap}
 th{background:#dde;font-size:.9em}
-td.n{text-align:right}
+td.n,th.n{text-align:right}
 tbody tr:nth-child(even){background:#f6f6fa}
 @media (min-width:1000px){body{font-size:24px}#clock{font-size:min(14vw,24vh)}}
 </style></head><body>
@@ -191,8 +191,10 @@ QByteArray livePage(const LiveView& view, const QVector<QStringList>& rows, qint
     element(out, "div", "msg", view.message);
     out += QLatin1String("\n<div id=\"off\" hidden>Verbindung unterbrochen – die Seite verbindet sich "
                          "wieder.</div>\n<div class=\"wrap\"><table><thead><tr>");
-    for (const QString& title : ResultsTable::columnTitles()) {
-        out += QLatin1String("<th>");
+    const QStringList titles = ResultsTable::columnTitles();
+    for (int i = 0; i < titles.size(); ++i) {
+        const QString& title = titles[i];
+        out += i >= ColumnZPkt ? QLatin1String("<th class=\"n\">") : QLatin1String("<th>");
         appendEscaped(out, title);
         out += QLatin1String("</th>");
     }

@@ -94,19 +94,32 @@ public:
         return QTest::qWaitFor([&] { return m_devtools.state() == QAbstractSocket::ConnectedState; }, 10000);
     }
 
+    // A DevTools command and its result.
+    QJsonObject call(const QString& method, const QJsonObject& params)
+    {
+        const int id = ++m_lastId;
+        const QJsonObject message { { QStringLiteral("id"), id }, { QStringLiteral("method"), method },
+            { QStringLiteral("params"), params } };
+        m_devtools.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+        (void)QTest::qWaitFor([&] { return m_replies.contains(id); }, 10000);
+        return m_replies.take(id)[QStringLiteral("result")].toObject();
+    }
+
+    // The page as a phone shows it: 360 CSS pixels wide (a desktop window has a minimum width).
+    void emulatePhone()
+    {
+        call(QStringLiteral("Emulation.setDeviceMetricsOverride"),
+            { { QStringLiteral("width"), 360 }, { QStringLiteral("height"), 740 },
+                { QStringLiteral("deviceScaleFactor"), 2 }, { QStringLiteral("mobile"), true } });
+    }
+
     // The value of a JavaScript expression in the page, as text.
     QString evaluate(const QString& expression)
     {
-        const int id = ++m_lastId;
-        const QJsonObject call { { QStringLiteral("id"), id },
-            { QStringLiteral("method"), QStringLiteral("Runtime.evaluate") },
-            { QStringLiteral("params"),
-                QJsonObject { { QStringLiteral("expression"), expression },
-                    { QStringLiteral("returnByValue"), true } } } };
-        m_devtools.sendTextMessage(QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact)));
-        (void)QTest::qWaitFor([&] { return m_replies.contains(id); }, 10000);
-        const QJsonValue value
-            = m_replies.take(id)[QStringLiteral("result")][QStringLiteral("result")][QStringLiteral("value")];
+        const QJsonValue value = call(QStringLiteral("Runtime.evaluate"),
+            { { QStringLiteral("expression"), expression },
+                { QStringLiteral("returnByValue"),
+                    true } })[QStringLiteral("result")][QStringLiteral("value")];
         return value.isString() ? value.toString() : QString::number(value.toDouble());
     }
 
@@ -168,7 +181,10 @@ private slots:
                      [](const QString& t) { return t == QLatin1String("none"); }),
             QStringLiteral("none"));
         // Readable on the phone: nothing wider than its screen but the table's own scroll box.
-        QVERIFY(browser.evaluate(QStringLiteral("document.documentElement.scrollWidth")).toInt() <= 360);
+        browser.emulatePhone();
+        QCOMPARE(browser.evaluate(QStringLiteral("window.innerWidth")), QStringLiteral("360"));
+        const QString width = browser.evaluate(QStringLiteral("document.documentElement.scrollWidth"));
+        QVERIFY2(width.toInt() <= 360, qPrintable(width));
 
         // A run entered by the operator appears without the page being reloaded.
         MainControls& ui = f.window->controls();
