@@ -24,6 +24,10 @@
 #include "settings/IniSettingsStore.h"
 #include "sound/DeferredSoundPlayer.h"
 #endif
+#include "web/LiveResults.h"
+#ifdef KELVARO_HAVE_WEB
+#include "web/HttpLiveServer.h"
+#endif
 
 #include <QApplication>
 #include <QFileInfo>
@@ -78,6 +82,11 @@ int main(int argc, char* argv[])
         kelvaro::SystemSerialService::readMapping(settings.fileName()), clock);
 #endif
     kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts, office, &serial };
+#ifdef KELVARO_HAVE_WEB
+    // The live results on the local network, served from a thread of its own when switched on.
+    kelvaro::HttpLiveServer live;
+    platform.live = &live;
+#endif
 
     kelvaro::TFormMain window(platform, paths);
     prompts.attach(&window, paths.title);
@@ -111,6 +120,8 @@ int main(int argc, char* argv[])
 #else
         sound.load(sounds);
 #endif
+        // The live page on the local network, when the operator switched it on.
+        window.live().begin();
         // The results journal: its lock and first record. After an unclean end the last
         // session's results are offered back; that question waits for its answer, so it comes
         // last. No run can be entered this early, so nothing goes unrecorded.

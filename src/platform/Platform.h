@@ -11,6 +11,7 @@
 
 namespace kelvaro {
 
+class LiveServer;
 class SerialService;
 class SettingsStore;
 
@@ -26,6 +27,9 @@ struct Platform {
     // The serial lines of the light barriers; none means the machine has no
     // serial ports to offer.
     SerialService* serial = nullptr;
+    // The server of the live results on the local network; none where the program was built
+    // without it.
+    LiveServer* live = nullptr;
 };
 
 } // namespace kelvaro

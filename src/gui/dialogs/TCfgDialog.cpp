@@ -10,6 +10,7 @@
 #include "run/ClockDisplay.h"
 #include "settings/SettingsFields.h"
 #include "settings/SettingsStore.h"
+#include "web/LiveResults.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -22,7 +23,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkInterface>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -119,7 +122,7 @@ void TCfgDialog::FormCreate()
     setObjectName(QStringLiteral("CfgDialog"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     setFont(sansSerifFont(11));
-    setFixedSize(278, 470);
+    setFixedSize(278, 530);
 
     const QRect digitsPlace(82, 7, 68, 21);
     m_digits = dropDownList(this, "cbDigits", digitsPlace,
@@ -232,15 +235,16 @@ void TCfgDialog::FormCreate()
     m_default->setAutoDefault(false);
     setTextColour(m_default, Qt::red);
     connect(m_default, &QPushButton::clicked, this, &TCfgDialog::bDefaultClick);
+    buildWebGroup();
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setGeometry(47, 436, 75, 25);
+    ok->setGeometry(47, 496, 75, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     cancel->setObjectName(QStringLiteral("CancelBtn"));
-    cancel->setGeometry(159, 436, 75, 25);
+    cancel->setGeometry(159, 496, 75, 25);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
 
@@ -249,6 +253,60 @@ void TCfgDialog::FormCreate()
     MainControls& ui = m_main.controls();
     connect(ui.bCFG, &QPushButton::clicked, this, &TCfgDialog::bCFGClick);
     connect(ui.EinstellunGen1, &QAction::triggered, this, &TCfgDialog::bCFGClick);
+}
+
+void TCfgDialog::buildWebGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Ergebnisse im Netz"), this);
+    group->setObjectName(QStringLiteral("GroupWeb"));
+    group->setGeometry(8, 378, 265, 112);
+    m_web = new QCheckBox(QStringLiteral("Ein"), group);
+    m_web->setObjectName(QStringLiteral("cbWeb"));
+    m_web->setGeometry(10, 18, 70, 21);
+    const QRect portPlace(168, 18, 89, 22);
+    m_webPort = new QSpinBox(group);
+    m_webPort->setObjectName(QStringLiteral("seWebPort"));
+    m_webPort->setRange(LowestWebPort, HighestWebPort);
+    m_webPort->setGeometry(portPlace);
+    rightLabel(group, QStringLiteral("Port:"), QRect(110, 18, 56, 22));
+    const QRect interfacePlace(84, 44, 173, 21);
+    m_webInterface = dropDownList(group, "cbWebInterface", interfacePlace);
+    rightLabel(group, QStringLiteral("Schnittstelle:"), QRect(0, 44, 82, 21));
+    m_webNote = new QLabel(group);
+    m_webNote->setObjectName(QStringLiteral("LabWebNote"));
+    m_webNote->setGeometry(10, 68, 247, 40);
+    m_webNote->setWordWrap(true);
+    if (!m_main.live().available()) {
+        for (QWidget* w : std::initializer_list<QWidget*> { m_web, m_webPort, m_webInterface })
+            w->setEnabled(false);
+        m_webNote->setText(QStringLiteral("Nicht verfügbar in diesem Programm."));
+    } else {
+        m_webNote->setText(QStringLiteral("Adresse und QR-Code: Strg+Alt+W"));
+    }
+}
+
+void TCfgDialog::fillWebInterfaces(const QString& chosen)
+{
+    m_webInterface->clear();
+    m_webInterface->addItem(QStringLiteral("Alle"), QString());
+    for (const QNetworkInterface& net : QNetworkInterface::allInterfaces()) {
+        if (!(net.flags() & QNetworkInterface::IsUp))
+            continue;
+        for (const QNetworkAddressEntry& entry : net.addressEntries()) {
+            const QHostAddress ip = entry.ip();
+            if (ip.isLinkLocal())
+                continue;
+            m_webInterface->addItem(
+                QStringLiteral("%1  %2").arg(ip.toString(), net.humanReadableName()), ip.toString());
+        }
+    }
+    int index = m_webInterface->findData(chosen);
+    if (index < 0) {
+        // An address no interface has now stays chosen, so nothing the operator set is lost.
+        m_webInterface->addItem(QStringLiteral("%1  (nicht vorhanden)").arg(chosen), chosen);
+        index = m_webInterface->count() - 1;
+    }
+    m_webInterface->setCurrentIndex(index);
 }
 
 void TCfgDialog::fillPortList(QComboBox* list, const QComboBox* other)
@@ -383,6 +441,10 @@ void TCfgDialog::bCFGClick()
     m_sekInPachka->setValue(valueFromHundredths(s.SekPachka));
     m_openedPort1 = m_port1->currentIndex();
     m_openedPort2 = m_port2->currentIndex();
+    const WebSettings& web = m_main.live().settings();
+    m_web->setChecked(web.Enabled);
+    m_webPort->setValue(web.Port);
+    fillWebInterfaces(web.Interface);
     m_reset = false;
 
     const int result = exec();
@@ -434,7 +496,8 @@ bool TCfgDialog::takeOver()
     ClockDisplay& clock = m_main.clock();
     BarrierPorts& barriers = m_main.barriers();
     for (auto* field : { static_cast<QAbstractSpinBox*>(m_timer), static_cast<QAbstractSpinBox*>(m_elz),
-             static_cast<QAbstractSpinBox*>(m_pktSek), static_cast<QAbstractSpinBox*>(m_sekInPachka) })
+             static_cast<QAbstractSpinBox*>(m_pktSek), static_cast<QAbstractSpinBox*>(m_sekInPachka),
+             static_cast<QAbstractSpinBox*>(m_webPort) })
         field->interpretText(); // a field left by Enter has not been read yet
 
     if (m_monitor)
@@ -497,6 +560,17 @@ bool TCfgDialog::takeOver()
     for (const QString& path : { s.Sound0, s.Sound1, s.Sound2, s.Sound3, s.Sound4 }) {
         if (!path.isEmpty())
             context.platform.sound.preload(path);
+    }
+
+    LiveResults& live = m_main.live();
+    if (live.available()) {
+        WebSettings web = live.settings();
+        web.Enabled = m_web->isChecked();
+        web.Port = m_webPort->value();
+        web.Interface = m_webInterface->currentData().toString();
+        QString error;
+        if (!live.apply(web, error))
+            context.platform.prompts.error(error);
     }
     return true;
 }

@@ -5,11 +5,13 @@
 #include <array>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace kelvaro {
 
@@ -53,6 +55,9 @@ private:
     void cbMonitorChange();
     void SoundDblClick(int number);
     void bDefaultClick();
+    void buildWebGroup();
+    // The interface list with the stored choice, also when its address is gone.
+    void fillWebInterfaces(const QString& chosen);
     // The port list rule; the other list's choice is removed on a drop-down only.
     void fillPortList(QComboBox* list, const QComboBox* other);
     // OK: the values into the settings and the running program, in their order.
@@ -78,6 +83,11 @@ private:
     // 2 Halt/Fort, 3 Start, 4 Stopp.
     std::array<QLineEdit*, 5> m_sounds {};
     QPushButton* m_default = nullptr;
+    // "Ergebnisse im Netz"
+    QCheckBox* m_web = nullptr; // cbWeb
+    QSpinBox* m_webPort = nullptr; // seWebPort (five digits: not an IntSpinEdit)
+    QComboBox* m_webInterface = nullptr; // cbWebInterface: the address, "" for all
+    QLabel* m_webNote = nullptr; // LabWebNote
 
     int m_openedPort1 = -1; // item indexes as the dialog opened
     int m_openedPort2 = -1;

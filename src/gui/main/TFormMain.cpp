@@ -20,6 +20,7 @@
 #include "run/RunCommands.h"
 #include "run/ShortcutPrecedence.h"
 #include "settings/SettingsStore.h"
+#include "web/LiveResults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,6 +70,7 @@ TFormMain::TFormMain(Platform& platform, const ProgramPaths& paths, QWidget* par
     m_journal = new SessionJournal(
         m_context, *m_results, [this] { FormResize(); }, this);
     m_barrierPorts = new BarrierPorts(m_context, *m_barriers, this);
+    m_live = new LiveResults(m_context, *m_clock, *this, m_platform.live);
     new ShortcutPrecedence(this);
     // A command that disables the focused control (STOPP at a halt, START at the start) would let
     // Qt pass the focus on down the chain, into the title fields that the public sees. The focus
@@ -106,6 +108,7 @@ void TFormMain::FormCreate()
 
     m_suppressWriteBack = true;
     ReadSettings(m_platform.settings, m_settings);
+    m_live->readSettings(m_platform.settings);
     applyReadSettings();
     m_suppressWriteBack = false;
 
@@ -238,7 +241,12 @@ void TFormMain::FormDestroy()
         if (!why.isEmpty())
             text += (where.isEmpty() ? QStringLiteral("\n\n") : QStringLiteral(": ")) + why;
         m_platform.prompts.error(text);
+        return;
     }
+    if (!m_live->writeSettings(m_platform.settings))
+        m_platform.prompts.error(QStringLiteral("Die Einstellungen \"Ergebnisse im Netz\" konnten nicht "
+                                                "gespeichert werden.\n\n")
+            + m_platform.settings.location());
 }
 
 } // namespace kelvaro

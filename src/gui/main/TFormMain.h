@@ -12,6 +12,7 @@ class BarrierArming;
 class BarrierPorts;
 class ClockDisplay;
 class GeneralCommands;
+class LiveResults;
 class ProtocolFiles;
 class SessionJournal;
 class OfficeExport;
@@ -43,6 +44,8 @@ public:
     BarrierPorts& barriers() { return *m_barrierPorts; }
     // The Word, spreadsheet and clipboard exports; `WordExport(1, path)` saves a Word document.
     OfficeExport& office() { return *m_office; }
+    // The live results on the local network: its setting, address dialog and feed.
+    LiveResults& live() { return *m_live; }
 
     bool suppressWriteBack() const { return m_suppressWriteBack; }
     void setSuppressWriteBack(bool on) { m_suppressWriteBack = on; }
@@ -89,6 +92,7 @@ private:
     ProtocolFiles* m_files = nullptr;
     SessionJournal* m_journal = nullptr;
     OfficeExport* m_office = nullptr;
+    LiveResults* m_live = nullptr;
 };
 
 // The window's outer size as stored, from its client size, and back: the stored

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kelvaro {
 
 namespace {
@@ -33,6 +35,15 @@ ClockDisplay::ClockDisplay(MainContext& context, QObject* parent)
     m_secondLate.setSingleShot(true);
     m_secondLate.setInterval(SecondLateMs);
     connect(&m_secondLate, &QTimer::timeout, this, &ClockDisplay::PushDigitsToMonitor);
+    m_changeNotice.setSingleShot(true);
+    m_changeNotice.setInterval(0);
+    connect(&m_changeNotice, &QTimer::timeout, this, &ClockDisplay::displayChanged);
+}
+
+void ClockDisplay::noteChange()
+{
+    if (!m_changeNotice.isActive())
+        m_changeNotice.start();
 }
 
 void ClockDisplay::attachSecondScreen(SecondScreen* screen)
@@ -69,6 +80,10 @@ QColor ClockDisplay::roleColour() const
 
 void ClockDisplay::ClockTimer()
 {
+    if (m_tickedStart != m_context.state.StartTick) {
+        m_tickedStart = m_context.state.StartTick;
+        noteChange();
+    }
     ShowTime(tickDifference(m_context.platform.clock.now(), m_context.state.StartTick), true);
 }
 
@@ -90,6 +105,7 @@ void ClockDisplay::ShowTime(qint32 elapsedMs, bool running)
         state.ActiveRole = ColourRole::RoleStraf;
         m_activeColour = toQColor(settings.C4);
         forEachDisplay([this](TimeDisplay& d) { d.setActiveColour(m_activeColour); });
+        noteChange();
     }
     if (step.countdownOver) {
         if (m_context.ui.cbEliminieren->isChecked()) {
@@ -118,6 +134,12 @@ void ClockDisplay::ShowDigits(qint32 seconds, qint32 hundredths, bool running)
 {
     const DigitValues values = digitValues(seconds, hundredths);
     m_context.ui.display.showDigits(values, m_activeColour, m_passiveColour);
+    m_shownSeconds = seconds;
+    m_shownFraction = hundredths;
+    if (!running) {
+        m_tickedStart.reset();
+        noteChange();
+    }
     if (!m_second)
         return;
     // A monitor at 60 Hz shows a picture every 16.7 ms: of the clock's 10 ms ticks
@@ -151,18 +173,24 @@ void ClockDisplay::ApplyColours()
     m_activeColour = roleColour();
     const QColor display = toQColor(m_context.settings.C0);
     forEachDisplay([&](TimeDisplay& d) { d.applyColours(m_activeColour, display); });
+    noteChange();
 }
 
 void ClockDisplay::SetResolution(int acc)
 {
+    m_acc = std::clamp(acc, 0, 2);
     forEachDisplay([acc](TimeDisplay& d) { d.setResolution(acc); });
+    noteChange();
 }
 
 void ClockDisplay::PushCompetitorToMonitor()
 {
+    const MainControls& ui = m_context.ui;
+    m_competitor
+        = { ui.cbStartN->currentText(), ui.ePferd->text(), ui.editStartN->text(), ui.eVerein->text() };
+    noteChange();
     if (!m_second)
         return;
-    const MainControls& ui = m_context.ui;
     m_second->setCompetitor(ui.editStartN->text(),
         ui.cbStartN->currentText() + QStringLiteral(". ") + ui.ePferd->text(), ui.eFText1->text(),
         ui.eFText2->text(), ui.eVerein->text());

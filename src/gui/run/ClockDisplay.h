@@ -39,7 +39,25 @@ public:
     void SetResolution(int acc);
     void PushCompetitorToMonitor();
 
+    // The competitor as last pushed to the public.
+    struct Competitor {
+        QString number;
+        QString team;
+        QString place;
+        QString leader;
+    };
+    const Competitor& pushedCompetitor() const { return m_competitor; }
+    // What the digits show now: the last reading, its colours and the resolution.
+    qint32 shownSeconds() const { return m_shownSeconds; }
+    qint32 shownFraction() const { return m_shownFraction; }
+    QColor passiveColour() const { return m_passiveColour; }
+    int resolution() const { return m_acc; }
+
 signals:
+    // Something the public sees changed other than the running clock's next tick: a start, a
+    // halt, a stop, a reading, a colour, the resolution, the competitor. Given once, after the
+    // command that caused it has finished, so the run state is whole by then.
+    void displayChanged();
     // A click on the clock panel, its digits, comma or unit labels: TV mode.
     void PanelTimerClick();
 
@@ -57,6 +75,15 @@ private:
     std::optional<quint32> m_secondShown;
     DigitValues m_secondValues; // the reading the second screen shows or is to show
     QTimer m_secondLate; // pushes a held-back reading when no tick follows
+    void noteChange();
+    Competitor m_competitor;
+    QTimer m_changeNotice; // gives displayChanged() once the command has finished
+    qint32 m_shownSeconds = 0;
+    qint32 m_shownFraction = 0;
+    int m_acc = 2;
+    // The run's start as the running clock last read it: a tick with another start (the clock
+    // went on after a halt) is a change.
+    std::optional<quint32> m_tickedStart;
 };
 
 } // namespace kelvaro
