@@ -20,11 +20,12 @@ cleanup() {
     [ -n "$program" ] && kill "$program" 2>/dev/null
     WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
+    [ -n "${KELVARO_WINDOWS_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 fail() {
     echo "installed-program: $*" >&2
+    [ -n "${KELVARO_WINDOWS_SHOT:-}" ] && import -window root "${KELVARO_WINDOWS_SHOT%.png}-failed.png"
     [ -f "$work/program.log" ] && tail -n 20 "$work/program.log" >&2
     exit 1
 }
@@ -108,11 +109,15 @@ fi
 sleep 1
 xdotool windowfocus --sync "$window" key ctrl+h
 page="$work/documents/kelvaro.html"
-wait_for grep -q 4711 "$page" 2>/dev/null || fail "Strg+H did not write the results page $page"
-echo "results page written: $(grep -c '<tr' "$page") table rows"
-sleep 1
-# A message that no browser could be started (no browser in a bare Wine) is closed.
-xdotool search --onlyvisible --name "^kelvaro $version\$" 2>/dev/null | grep -qv "^$window\$" && xdotool key Return
+# The page shows places, names and times: the run has place 1.
+wait_for grep -q '<tr><td>1<td>' "$page" 2>/dev/null || fail "Strg+H did not write the results page $page"
+echo "results page written with the run in first place"
+sleep 2
+# A message that no browser could be started (a bare Wine has none) is closed with its OK.
+if [ "$(xdotool search --onlyvisible --name "kelvaro" 2>/dev/null | wc -l)" -gt 1 ]; then
+    xdotool key Return
+    sleep 0.5
+fi
 end_program
 
 # The settings went to the registry at the end.
