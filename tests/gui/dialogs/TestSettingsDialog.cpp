@@ -114,7 +114,8 @@ private slots:
     void captionsShowWhole()
     {
 #ifdef Q_OS_WIN
-        QSKIP("measured with the fonts of the Linux desktop; under Wine the program's fonts are Wine's stand-ins");
+        QSKIP("measured with the fonts of the Linux desktop; under Wine the program's fonts are Wine's "
+              "stand-ins");
 #endif
         Program p;
         const QList<QLabel*> labels = p.dialog->findChildren<QLabel*>();

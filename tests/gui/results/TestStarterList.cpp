@@ -372,7 +372,8 @@ private slots:
     void longListPositionFits()
     {
 #ifdef Q_OS_WIN
-        QSKIP("measured with the fonts of the Linux desktop; under Wine the program's fonts are Wine's stand-ins");
+        QSKIP("measured with the fonts of the Linux desktop; under Wine the program's fonts are Wine's "
+              "stand-ins");
 #endif
         MainWindowFixture f;
         f.open();
