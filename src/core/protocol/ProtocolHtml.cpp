@@ -1,6 +1,7 @@
 #include "ProtocolHtml.h"
 
 #include "ResultColumns.h"
+#include "text/HtmlText.h"
 #include "text/TextCodec.h"
 
 #include <array>
@@ -9,33 +10,10 @@ namespace kelvaro {
 
 namespace {
 
-// Appends the text with &, <, > and " as character entities.
-void appendEscaped(QString& out, QStringView text)
-{
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'"':
-            out += QLatin1String("&quot;");
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
 QString escaped(QStringView text)
 {
     QString out;
-    appendEscaped(out, text);
+    appendHtmlEscaped(out, text);
     return out;
 }
 
@@ -49,12 +27,12 @@ void appendCell(QString& out, const QString& cell)
     }
     const qsizetype comma = cell.indexOf(QLatin1Char(','));
     if (comma < 0) {
-        appendEscaped(out, cell);
+        appendHtmlEscaped(out, cell);
         return;
     }
-    appendEscaped(out, QStringView(cell).first(comma));
+    appendHtmlEscaped(out, QStringView(cell).first(comma));
     out += QLatin1Char('.');
-    appendEscaped(out, QStringView(cell).sliced(comma + 1));
+    appendHtmlEscaped(out, QStringView(cell).sliced(comma + 1));
 }
 
 // Windows-1252 bytes; other characters as numeric references by code point.

@@ -3,6 +3,7 @@
 #include "protocol/ResultColumns.h"
 #include "protocol/ResultsTable.h"
 #include "run/ClockReading.h"
+#include "text/HtmlText.h"
 
 #include <algorithm>
 
@@ -79,42 +80,17 @@ base=c.ms;t0=performance.now();tick();connect();
 </script>
 )";
 
-void appendEscaped(QString& out, QStringView text)
-{
-    for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'"':
-            out += QLatin1String("&quot;");
-            break;
-        case u'\'':
-            out += QLatin1String("&#39;");
-            break;
-        default:
-            out += ch;
-        }
-    }
-}
-
 void element(QString& out, const char* tag, const char* id, const QString& text)
 {
     out += QStringLiteral("<%1 id=\"%2\">").arg(QLatin1String(tag), QLatin1String(id));
-    appendEscaped(out, text);
+    appendHtmlEscaped(out, text);
     out += QStringLiteral("</%1>").arg(QLatin1String(tag));
 }
 
 void attribute(QString& out, const char* name, const QString& value)
 {
     out += QLatin1Char(' ') + QLatin1String(name) + QLatin1String("=\"");
-    appendEscaped(out, value);
+    appendHtmlEscaped(out, value);
     out += QLatin1Char('"');
 }
 
@@ -169,7 +145,7 @@ void appendClock(QString& out, const LiveClock& c, qint64 sinceTakenMs)
 QString htmlEscaped(QStringView text)
 {
     QString out;
-    appendEscaped(out, text);
+    appendHtmlEscaped(out, text);
     return out;
 }
 
@@ -195,7 +171,7 @@ QByteArray livePage(const LiveView& view, const QVector<QStringList>& rows, qint
     for (int i = 0; i < titles.size(); ++i) {
         const QString& title = titles[i];
         out += i >= ColumnZPkt ? QLatin1String("<th class=\"n\">") : QLatin1String("<th>");
-        appendEscaped(out, title);
+        appendHtmlEscaped(out, title);
         out += QLatin1String("</th>");
     }
     out += QLatin1String("</tr></thead><tbody id=\"rows\">");
@@ -203,7 +179,7 @@ QByteArray livePage(const LiveView& view, const QVector<QStringList>& rows, qint
         out += QLatin1String("<tr>");
         for (int i = 0; i < row.size(); ++i) {
             out += i >= ColumnZPkt ? QLatin1String("<td class=\"n\">") : QLatin1String("<td>");
-            appendEscaped(out, row[i]);
+            appendHtmlEscaped(out, row[i]);
             out += QLatin1String("</td>");
         }
         out += QLatin1String("</tr>");
