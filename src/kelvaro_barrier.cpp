@@ -23,7 +23,12 @@ void usage()
 {
     std::fputs("Aufruf: kelvaro-barrier NAME on|off|pulse MS|unplug|plug\n"
                "  Steuert die simulierte Lichtschranken-Leitung sim:NAME eines laufenden Kelvaro\n"
+#ifdef Q_OS_WIN
+               "  (in der Registrierung unter HKEY_CURRENT_USER\\Software\\kelvaro\\Ports,\n"
+               "  z. B. der Wert COM5 mit dem Text sim:start).\n"
+#else
                "  (in der Einstellungsdatei unter [Ports], z. B. COM5=sim:start).\n"
+#endif
                "  on, off      Leitung DSR ein- oder ausschalten\n"
                "  pulse MS     Leitung für MS Millisekunden einschalten (1 bis 60000)\n"
                "  unplug, plug Gerät abziehen und wieder einstecken\n",
@@ -83,10 +88,19 @@ int main(int argc, char* argv[])
     QString reply;
     switch (barrierlink::request(name, command, pulseMs + 8000, reply)) {
     case barrierlink::Outcome::NoProgram:
+#ifdef Q_OS_WIN
+        fail(QStringLiteral(
+            "Kein laufendes Kelvaro hat die simulierte Leitung „%1“ geöffnet.\n"
+            "  Legen Sie in der Registrierung unter HKEY_CURRENT_USER\\Software\\kelvaro\\Ports\n"
+            "  z. B. den Wert COM5 mit dem Text sim:%1 an und wählen Sie den Port als\n"
+            "  Lichtschranke (Port1 oder Port2).")
+                 .arg(name));
+#else
         fail(QStringLiteral("Kein laufendes Kelvaro hat die simulierte Leitung „%1“ geöffnet.\n"
                             "  Tragen Sie in der Einstellungsdatei unter [Ports] z. B. COM5=sim:%1 ein\n"
                             "  und wählen Sie den Port als Lichtschranke (Port1 oder Port2).")
                  .arg(name));
+#endif
         return 3;
     case barrierlink::Outcome::Refused:
         fail(QStringLiteral("%1: %2").arg(name, reply));
@@ -95,7 +109,8 @@ int main(int argc, char* argv[])
         break;
     }
     // "ok" followed, for each edge, by the tick at which the line changed and
-    // the tick the program stamped it with (its tick clock: the monotonic clock in ms).
+    // the tick the program stamped it with (its tick clock: the monotonic clock in ms,
+    // on Windows the performance counter).
     const QStringList edges = reply.mid(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (edges.isEmpty()) {
         print(QStringLiteral("%1 %2: empfangen").arg(name, command));

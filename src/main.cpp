@@ -12,15 +12,14 @@
 #include "main/TFormMain.h"
 #include "monitor/TFormMonitor2.h"
 #include "results/SessionJournal.h"
+#include "serial/SystemSerialService.h"
 
 #ifdef Q_OS_WIN
 #include "office/UnavailableOfficePrograms.h"
-#include "serial/UnavailableSerialService.h"
 #include "settings/RegistrySettingsStore.h"
 #include "sound/SystemWavePlayer.h"
 #else
 #include "office/LibreOfficeBridge.h"
-#include "serial/SystemSerialService.h"
 #include "settings/IniSettingsStore.h"
 #include "sound/DeferredSoundPlayer.h"
 #endif
@@ -71,16 +70,18 @@ int main(int argc, char* argv[])
     kelvaro::DialogPrompts prompts;
     prompts.usePrinter(&printer);
 #ifdef Q_OS_WIN
-    // Not yet driven on Windows: the exports and the barriers say so where they are used.
-    const QString system = QStringLiteral("Windows");
-    kelvaro::UnavailableOfficePrograms office(system);
-    kelvaro::UnavailableSerialService serial(system);
+    // Not yet driven on Windows: the exports say so where they are used.
+    kelvaro::UnavailableOfficePrograms office(QStringLiteral("Windows"));
+    // The port table: the subkey Ports of the settings key.
+    const QSettings::Format portTable = QSettings::NativeFormat;
 #else
     // Outlives the window: when the program ends it ends the office it started.
     kelvaro::LibreOfficeBridge office(kelvaro::LibreOfficeBridge::systemSetup(paths.programFolder));
-    kelvaro::SystemSerialService serial(
-        kelvaro::SystemSerialService::readMapping(settings.fileName()), clock);
+    // The port table: the group [Ports] of the settings file.
+    const QSettings::Format portTable = QSettings::IniFormat;
 #endif
+    kelvaro::SystemSerialService serial(
+        kelvaro::SystemSerialService::readMapping(settings.location(), portTable), clock);
     kelvaro::Platform platform { clock, sound, settings, shell, monitors, prompts, office, &serial };
 #ifdef KELVARO_HAVE_WEB
     // The live results on the local network, served from a thread of its own when switched on.

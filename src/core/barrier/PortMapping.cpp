@@ -32,6 +32,12 @@ QString PortMapping::device(int portNumber) const
 
 QString PortMapping::defaultDevice(int portNumber)
 {
+#ifdef Q_OS_WIN
+    // Windows names its serial ports itself.
+    if (portNumber >= 1 && portNumber <= HighestPortNumber)
+        return QStringLiteral("COM%1").arg(portNumber);
+    return {};
+#endif
     if (portNumber >= 1 && portNumber <= 4)
         return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
     if (portNumber >= 5 && portNumber <= 12)

@@ -8,7 +8,8 @@ namespace kelvaro {
 // Which device each port number "COMn" is. Port numbers stay numbers in the
 // settings; the group [Ports] of the settings file may name a device for any of
 // them ("COM3=/dev/ttyUSB0", "COM5=/dev/serial/by-id/usb-…", "COM6=sim:ziel").
-// A number without an entry follows the default table:
+// A number without an entry follows the default table; on Windows port n is the
+// system's own COMn (an entry may name another: "COM3=COM17"), on Linux:
 //   COM1 to COM4    /dev/ttyS0 to /dev/ttyS3   (built-in serial ports)
 //   COM5 to COM12   /dev/ttyUSB0 to /dev/ttyUSB7 (USB serial adapters)
 //   COM13 to COM16  /dev/ttyACM0 to /dev/ttyACM3 (USB modem-class adapters)

@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace kelvaro {
 
@@ -31,7 +30,7 @@ QString barrierName(Barrier barrier)
 QString explain(const QString& device, const QString& error)
 {
     const int code = error.section(QLatin1Char(' '), -1).toInt();
-    if (code == ENOTTY && error.startsWith(QLatin1String("Unable to set com state: ")))
+    if (isNoSerialDevice(code) && error.startsWith(QLatin1String("Unable to set com state: ")))
         return QStringLiteral("%1 ist kein serielles Gerät (%2)").arg(device, error);
     return code ? QStringLiteral("%1 (%2)").arg(serialErrorText(code), error) : error;
 }
@@ -141,7 +140,7 @@ bool BarrierPorts::openPort(Barrier barrier, QString& error)
     SerialService* serial = m_context.platform.serial;
     if (!serial) {
         p.device = QStringLiteral("COM%1").arg(number);
-        error = openPortMessage(ENOENT);
+        error = openPortMessage(lineerror::Missing);
         openFailed(barrier, error);
         return false;
     }

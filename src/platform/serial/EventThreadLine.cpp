@@ -2,20 +2,29 @@
 
 #include "Platform.h"
 
-#include <cerrno>
 #include <chrono>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <pthread.h>
 #include <sched.h>
+#endif
 
 namespace kelvaro {
 
 bool raiseThreadPriority()
 {
+#ifdef Q_OS_WIN
+    // The highest priority of a normal process: the thread mostly sleeps in its wait, and a
+    // busy machine then does not delay the time stamp of an edge.
+    return ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL) != 0;
+#else
     // A middle real-time priority: above every normal thread, below the
     // kernel's own interrupt threads. The thread mostly sleeps in its wait.
     sched_param param = {};
     param.sched_priority = 20;
     return ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &param) == 0;
+#endif
 }
 
 EventThreadLine::EventThreadLine(std::unique_ptr<LineDriver> driver, const TickClock& clock, QObject* parent)
@@ -98,7 +107,7 @@ void EventThreadLine::run(quint64 generation, quint32 word, quint32 count)
         tick = m_clock.now();
         if (m_stop)
             break;
-        if (result != 0 && result != EINTR) {
+        if (result != 0 && result != lineerror::Interrupted) {
             failed(generation, serialErrorText(result) + QStringLiteral(" (Fehler %1)").arg(result));
             break;
         }

@@ -23,16 +23,17 @@ public:
     // Reads the modem-status word and the DSR transition counter; 0 or an error
     // number. `counted` false when there is no counter.
     virtual int readStatus(quint32 tick, quint32& word, quint32& dsrCount, bool& counted) = 0;
-    // Blocks until DSR changes: 0 on a change, EINTR when interrupted, another
-    // error number when the device failed or went away.
+    // Blocks until DSR changes: 0 on a change, lineerror::Interrupted when
+    // interrupted, another error number when the device failed or went away.
     virtual int waitForChange() = 0;
     // Wakes a waitForChange running on `thread` (may be called repeatedly).
     virtual void interrupt(std::thread& thread) = 0;
 };
 
 // Asks for real-time scheduling of the calling thread where the system allows
-// it (root, CAP_SYS_NICE or an rtprio limit), so a busy machine does not delay
-// the time stamp of an edge; false when it stays at normal priority.
+// it (Linux: root, CAP_SYS_NICE or an rtprio limit; Windows: time-critical
+// priority), so a busy machine does not delay the time stamp of an edge; false
+// when it stays at normal priority.
 bool raiseThreadPriority();
 
 // A serial line with one event thread per open: the thread waits in the driver,

@@ -66,11 +66,36 @@ public:
     }
 };
 
+// The system error numbers the serial layer reports: errno values on Linux, the system's error
+// codes on Windows, so a simulated line and a real port give the same number for the same case.
+namespace lineerror {
+#ifdef Q_OS_WIN
+inline constexpr int Interrupted = 995; // ERROR_OPERATION_ABORTED: a wait ended by close()
+inline constexpr int Missing = 2; // ERROR_FILE_NOT_FOUND: no device of the name
+inline constexpr int Gone = 1167; // ERROR_DEVICE_NOT_CONNECTED: the device went away
+inline constexpr int Busy = 170; // ERROR_BUSY: another program holds it
+inline constexpr int Denied = 5; // ERROR_ACCESS_DENIED
+inline constexpr int InvalidName = 123; // ERROR_INVALID_NAME
+inline constexpr int NameTooLong = 206; // ERROR_FILENAME_EXCED_RANGE
+#else
+inline constexpr int Interrupted = 4; // EINTR
+inline constexpr int Missing = 2; // ENOENT
+inline constexpr int Gone = 5; // EIO
+inline constexpr int Busy = 16; // EBUSY
+inline constexpr int Denied = 13; // EACCES
+inline constexpr int InvalidName = 22; // EINVAL
+inline constexpr int NameTooLong = 36; // ENAMETOOLONG
+#endif
+} // namespace lineerror
+
 // The message of a failed open: "Unable to open com port: " + number.
 QString openPortMessage(int error);
 // The message of refused line settings: "Unable to set com state: " + number.
 QString comStateMessage(int error);
 // A short German explanation of a system error number for the operator.
 QString serialErrorText(int error);
+// Whether refused line settings with this number mean that the device is no serial port at all
+// (a file, a terminal without modem lines).
+bool isNoSerialDevice(int error);
 
 } // namespace kelvaro

@@ -4,17 +4,18 @@
 #include "barrier/PortMapping.h"
 #include "serial/barrierlink/BarrierLink.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
+#include <future>
+#ifndef Q_OS_WIN
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace kelvaro {
 
@@ -25,87 +26,97 @@ using namespace std::chrono_literals;
 constexpr auto ReadTimeout = 2000ms; // the event thread reads a change within this
 constexpr auto ReopenTimeout = 5000ms; // the program re-opens a plugged line within this
 constexpr auto CommandTimeout = 2000ms; // a client sends its command line within this
+constexpr int ProbeTimeoutMs = 1000; // a running program answers on its endpoint within this
+constexpr int ListenSliceMs = 20; // a client's wait for more of its command, between looks at the device
 constexpr int MaxPulseMs = 60000;
 
-bool fillAddress(const QString& path, sockaddr_un& address)
+// Whether a running program listens on the endpoint.
+bool answers(const QString& endpoint)
 {
-    const QByteArray bytes = QFile::encodeName(path);
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (size_t(bytes.size()) >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
-    return true;
+    QLocalSocket probe;
+    probe.connectToServer(endpoint);
+    return probe.waitForConnected(ProbeTimeoutMs);
 }
 
 } // namespace
 
 std::shared_ptr<SimulatedDevice> SimulatedDevice::create(const QString& name, int& error)
 {
-    QString folder;
+    QString endpoint;
     QString reason;
     if (!validSimulatedName(name)) {
-        error = EINVAL;
+        error = lineerror::InvalidName;
         return nullptr;
     }
-    if (!barrierlink::endpointFolder(true, folder, reason)) {
-        error = EACCES;
+    if (!barrierlink::endpoint(name, true, endpoint, reason)) {
+        error = lineerror::Denied;
         return nullptr;
     }
-    const QString path = barrierlink::endpointPath(folder, name);
-    sockaddr_un address;
-    if (!fillAddress(path, address)) {
-        error = ENAMETOOLONG;
+    std::shared_ptr<SimulatedDevice> device(new SimulatedDevice(name, endpoint));
+    if ((error = device->listen()))
         return nullptr;
-    }
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        error = errno;
-        return nullptr;
-    }
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        if (errno != EADDRINUSE) {
-            error = errno;
-            ::close(fd);
-            return nullptr;
-        }
-        // A running program answers on it: the line is taken. Otherwise it is
-        // left over from a program that ended without removing it.
-        const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool live
-            = probe >= 0 && ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-        if (probe >= 0)
-            ::close(probe);
-        if (live) {
-            ::close(fd);
-            error = EBUSY;
-            return nullptr;
-        }
-        ::unlink(address.sun_path);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-            error = errno;
-            ::close(fd);
-            return nullptr;
-        }
-    }
-    ::chmod(address.sun_path, 0600);
-    if (::listen(fd, 4) != 0) {
-        error = errno;
-        ::close(fd);
-        ::unlink(address.sun_path);
-        return nullptr;
-    }
-    return std::shared_ptr<SimulatedDevice>(new SimulatedDevice(name, fd, path));
+    return device;
 }
 
-SimulatedDevice::SimulatedDevice(const QString& name, int listener, const QString& path)
+SimulatedDevice::SimulatedDevice(const QString& name, const QString& endpoint)
     : m_name(name)
-    , m_listener(listener)
-    , m_path(path)
+    , m_endpoint(endpoint)
 {
-    if (::pipe2(m_wakePipe, O_CLOEXEC) != 0)
-        m_wakePipe[0] = m_wakePipe[1] = -1;
-    m_server = std::thread(&SimulatedDevice::serve, this);
+}
+
+int SimulatedDevice::listenOn(QLocalServer& server)
+{
+    // A running program answers on the endpoint: the line is taken. Otherwise a socket file
+    // there is left over from a program that ended without removing it.
+    if (answers(m_endpoint))
+        return lineerror::Busy;
+#ifdef Q_OS_WIN
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+#endif
+    if (!server.listen(m_endpoint)) {
+        if (server.serverError() != QAbstractSocket::AddressInUseError)
+            return server.serverError() == QAbstractSocket::HostNotFoundError ? lineerror::NameTooLong
+                                                                              : lineerror::Denied;
+        QLocalServer::removeServer(m_endpoint);
+        if (!server.listen(m_endpoint))
+            return lineerror::Busy;
+    }
+#ifndef Q_OS_WIN
+    // The folder is private already; the socket is the user's alone too.
+    QFile::setPermissions(server.fullServerName(), QFile::ReadOwner | QFile::WriteOwner);
+#endif
+    return 0;
+}
+
+int SimulatedDevice::listen()
+{
+    std::promise<int> listened;
+    std::future<int> result = listened.get_future();
+    m_server.reset(QThread::create([this, &listened] {
+        // The simulated device stands for hardware, which a busy machine does not slow down.
+        raiseThreadPriority();
+        QLocalServer server;
+        if (const int e = listenOn(server)) {
+            listened.set_value(e);
+            return;
+        }
+        // One client at a time, answered in full before the next is taken.
+        QObject::connect(&server, &QLocalServer::newConnection, &server, [this, &server] {
+            while (QLocalSocket* connection = server.nextPendingConnection()) {
+                handle(*connection);
+                delete connection;
+            }
+        });
+        listened.set_value(0);
+        QEventLoop loop;
+        loop.exec(); // until the device goes (QThread::quit)
+        server.close();
+    }));
+    m_server->start();
+    const int error = result.get();
+    if (error)
+        m_server->wait();
+    return error;
 }
 
 SimulatedDevice::~SimulatedDevice()
@@ -117,27 +128,25 @@ SimulatedDevice::~SimulatedDevice()
         m_opened = false;
     }
     m_changed.notify_all();
-    if (m_wakePipe[1] >= 0) {
-        const char stop = 1;
-        [[maybe_unused]] const ssize_t written = ::write(m_wakePipe[1], &stop, 1);
+    if (m_server) {
+        m_server->quit();
+        m_server->wait();
     }
-    if (m_server.joinable())
-        m_server.join();
-    ::close(m_listener);
-    ::unlink(QFile::encodeName(m_path).constData());
-    for (int fd : m_wakePipe) {
-        if (fd >= 0)
-            ::close(fd);
-    }
+}
+
+bool SimulatedDevice::ending()
+{
+    std::lock_guard lock(m_mutex);
+    return m_ending;
 }
 
 int SimulatedDevice::open()
 {
     std::lock_guard lock(m_mutex);
     if (!m_present)
-        return ENOENT;
+        return lineerror::Missing;
     if (m_opened)
-        return EBUSY;
+        return lineerror::Busy;
     m_opened = true;
     m_lossSeen = false;
     m_interrupted = false;
@@ -158,7 +167,7 @@ int SimulatedDevice::readStatus(quint32 tick, quint32& word, quint32& dsrCount)
 {
     std::lock_guard lock(m_mutex);
     if (!m_present)
-        return EIO;
+        return lineerror::Gone;
     word = m_dsr ? ModemStatus::Dsr : 0;
     dsrCount = m_dsrCount;
     if (m_seq != m_readSeq) {
@@ -178,12 +187,12 @@ int SimulatedDevice::waitForChange()
     m_changed.wait(lock, [this] { return m_seq != m_readSeq || !m_present || m_interrupted; });
     if (m_interrupted) {
         m_interrupted = false;
-        return EINTR;
+        return lineerror::Interrupted;
     }
     if (!m_present) {
         m_lossSeen = true;
         m_changed.notify_all();
-        return EIO;
+        return lineerror::Gone;
     }
     return 0;
 }
@@ -272,57 +281,39 @@ QString SimulatedDevice::apply(const QString& command)
     return QStringLiteral("error unbekannter Befehl: %1").arg(command.simplified());
 }
 
-void SimulatedDevice::serve()
+void SimulatedDevice::handle(QLocalSocket& connection)
 {
-    // The simulated device stands for hardware, which a busy machine does not slow down.
-    raiseThreadPriority();
-    for (;;) {
-        pollfd fds[2] = { { m_listener, POLLIN, 0 }, { m_wakePipe[0], POLLIN, 0 } };
-        if (::poll(fds, m_wakePipe[0] >= 0 ? 2 : 1, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[1].revents)
-            return;
-        if (!(fds[0].revents & POLLIN))
-            continue;
-        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0)
-            continue;
-        handle(connection);
-        ::close(connection);
-    }
-}
-
-void SimulatedDevice::handle(int connection)
-{
-    // Only the user's own programs may drive the line.
+#ifndef Q_OS_WIN
+    // Only the user's own programs may drive the line (on Windows the pipe admits no one else).
     ucred peer = {};
     socklen_t size = sizeof(peer);
-    if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid())
+    if (::getsockopt(int(connection.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0
+        || peer.uid != ::getuid())
         return;
+#endif
     // The command must arrive within CommandTimeout, however the client trickles
-    // it; the device going away ends the wait at once.
+    // it; the device going away ends the wait.
     QByteArray line;
-    char buffer[128];
     const auto deadline = std::chrono::steady_clock::now() + CommandTimeout;
     while (!line.contains('\n') && line.size() < 256) {
+        line += connection.read(256 - line.size());
+        if (line.contains('\n') || line.size() >= 256)
+            break;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (left.count() <= 0 || ending())
             return;
-        pollfd fds[2] = { { connection, POLLIN, 0 }, { m_wakePipe[0], POLLIN, 0 } };
-        if (::poll(fds, m_wakePipe[0] >= 0 ? 2 : 1, int(left.count())) <= 0 || fds[1].revents)
-            return;
-        const ssize_t n = ::recv(connection, buffer, sizeof(buffer), 0);
-        if (n <= 0)
-            return;
-        line.append(buffer, int(n));
+        if (!connection.waitForReadyRead(int(std::min<qint64>(left.count(), ListenSliceMs)))
+            && connection.state() != QLocalSocket::ConnectedState) {
+            line += connection.read(256 - line.size()); // what arrived before the client went
+            if (!line.contains('\n'))
+                return;
+        }
     }
     const QString command = QString::fromUtf8(line.left(line.indexOf('\n')));
-    const QByteArray reply = apply(command).toUtf8() + '\n';
-    ::send(connection, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+    connection.write(apply(command).toUtf8() + '\n');
+    connection.waitForBytesWritten(int(std::chrono::milliseconds(CommandTimeout).count()));
+    connection.disconnectFromServer();
 }
 
 SimulatedLineDriver::SimulatedLineDriver(const QString& name, Acquire acquire)

@@ -9,13 +9,18 @@
 #include <memory>
 #include <mutex>
 
+class QLocalServer;
+class QLocalSocket;
+class QThread;
+
 namespace kelvaro {
 
 // A simulated serial device "sim:NAME" for rehearsal and tests: a DSR line with
 // a transition counter, which the program kelvaro-barrier drives through a local
-// endpoint private to the user. It behaves like a driver: changes wake the
-// waiting event thread, "unplug" makes the device vanish (the wait and every
-// read fail, an open finds nothing) and "plug" brings it back at rest.
+// endpoint private to the user (a Unix socket in a private folder on Linux, a
+// named pipe only the user may open on Windows; Qt's local sockets on both). It behaves like a driver:
+// changes wake the waiting event thread, "unplug" makes the device vanish (the wait and every read fail, an
+// open finds nothing) and "plug" brings it back at rest.
 //
 // Commands, one line each: "on", "off", "pulse MS", "unplug", "plug". The reply
 // "ok" comes once the program's event thread has read the change (for a plug:
@@ -24,7 +29,7 @@ namespace kelvaro {
 // thread stamped the change; "error TEXT" otherwise.
 class SimulatedDevice {
 public:
-    // Creates the endpoint; null with the system's error number when the name
+    // Creates the endpoint; null with an error number (lineerror) when the name
     // is taken by a running program or the endpoint folder is not private.
     static std::shared_ptr<SimulatedDevice> create(const QString& name, int& error);
     ~SimulatedDevice();
@@ -46,17 +51,18 @@ public:
     QString apply(const QString& command);
 
 private:
-    SimulatedDevice(const QString& name, int listener, const QString& path);
-    void serve();
-    void handle(int connection);
+    SimulatedDevice(const QString& name, const QString& endpoint);
+    // Starts the endpoint's thread and waits until it listens: 0 or the error number.
+    int listen();
+    int listenOn(QLocalServer& server);
+    void handle(QLocalSocket& connection);
+    bool ending();
     QString setLevel(std::unique_lock<std::mutex>& lock, bool on);
     bool waitRead(std::unique_lock<std::mutex>& lock, quint64 seq);
 
     QString m_name;
-    int m_listener = -1;
-    int m_wakePipe[2] = { -1, -1 };
-    QString m_path;
-    std::thread m_server;
+    QString m_endpoint;
+    std::unique_ptr<QThread> m_server; // runs the endpoint's event loop
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -2,13 +2,9 @@
 
 #include "barrier/BarrierRules.h"
 #include "serial/SimulatedLine.h"
-#include "serial/TermiosLineDriver.h"
+#include "serial/SystemDevices.h"
 
-#include <QFile>
 #include <QSettings>
-
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace kelvaro {
 
@@ -18,9 +14,9 @@ SystemSerialService::SystemSerialService(const PortMapping& mapping, const TickC
 {
 }
 
-PortMapping SystemSerialService::readMapping(const QString& settingsFile)
+PortMapping SystemSerialService::readMapping(const QString& location, QSettings::Format format)
 {
-    QSettings file(settingsFile, QSettings::IniFormat);
+    QSettings file(location, format);
     file.beginGroup(QStringLiteral("Ports"));
     QMap<QString, QString> entries;
     for (const QString& key : file.childKeys()) {
@@ -41,7 +37,7 @@ quint32 SystemSerialService::ScanComPorts()
         if (device.isEmpty())
             continue;
         const bool present = isSimulatedDevice(device) ? validSimulatedName(simulatedName(device))
-                                                       : TermiosLineDriver::answersModemStatus(device);
+                                                       : listedSerialPort(device);
         if (present)
             available = addAvailablePort(available, n);
     }
@@ -65,11 +61,7 @@ QString SystemSerialService::unusableReason(int portNumber) const
                 .arg(device);
         return {};
     }
-    // A missing device may still be plugged in; something else under its name will not turn into one.
-    struct stat info = {};
-    if (::stat(QFile::encodeName(device).constData(), &info) == 0 && !S_ISCHR(info.st_mode))
-        return QStringLiteral("%1 ist kein serielles Gerät").arg(device);
-    return {};
+    return unusableDevice(device);
 }
 
 std::shared_ptr<SimulatedDevice> SystemSerialService::simulatedDevice(const QString& name, int& error)
@@ -90,7 +82,7 @@ std::unique_ptr<SerialLine> SystemSerialService::createLine(int portNumber)
         driver = std::make_unique<SimulatedLineDriver>(simulatedName(device),
             [this, name = simulatedName(device)](int& error) { return simulatedDevice(name, error); });
     } else {
-        driver = std::make_unique<TermiosLineDriver>(device);
+        driver = systemLineDriver(device);
     }
     return std::make_unique<EventThreadLine>(std::move(driver), m_clock);
 }

@@ -4,6 +4,7 @@
 #include "serial/SerialLines.h"
 
 #include <QMap>
+#include <QSettings>
 
 #include <memory>
 
@@ -13,12 +14,14 @@ class SimulatedDevice;
 class TickClock;
 
 // The machine's serial ports: port numbers map to devices by the group [Ports]
-// of the settings file and the default table; "sim:NAME" is a simulated line.
+// of the settings file (on Windows the subkey Ports of the settings key) and the
+// default table; "sim:NAME" is a simulated line.
 class SystemSerialService : public SerialService {
 public:
     SystemSerialService(const PortMapping& mapping, const TickClock& clock);
-    // The mapping read from the group [Ports] of the INI file.
-    static PortMapping readMapping(const QString& settingsFile);
+    // The mapping read from the group [Ports] of the settings: an INI file, or on Windows the
+    // registry key (NativeFormat).
+    static PortMapping readMapping(const QString& location, QSettings::Format format);
 
     quint32 ScanComPorts() override;
     QString deviceName(int portNumber) const override;

@@ -1,6 +1,7 @@
 #include "serial/TermiosLineDriver.h"
 
 #include "barrier/BarrierRules.h"
+#include "serial/SystemDevices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -164,6 +165,25 @@ bool TermiosLineDriver::answersModemStatus(const QString& path)
     if (type.open(QIODevice::ReadOnly) && type.readAll().trimmed() == "0")
         return false;
     return true;
+}
+
+bool listedSerialPort(const QString& device)
+{
+    return TermiosLineDriver::answersModemStatus(device);
+}
+
+QString unusableDevice(const QString& device)
+{
+    // A missing device may still be plugged in; something else under its name will not turn into one.
+    struct stat info = {};
+    if (::stat(QFile::encodeName(device).constData(), &info) == 0 && !S_ISCHR(info.st_mode))
+        return QStringLiteral("%1 ist kein serielles Gerät").arg(device);
+    return {};
+}
+
+std::unique_ptr<LineDriver> systemLineDriver(const QString& device)
+{
+    return std::make_unique<TermiosLineDriver>(device);
 }
 
 } // namespace kelvaro

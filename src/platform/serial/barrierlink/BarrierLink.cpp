@@ -1,20 +1,47 @@
 #include "serial/barrierlink/BarrierLink.h"
 
 #include <QByteArray>
-#include <QDir>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <cerrno>
 #include <cstring>
-#include <ctime>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace kelvaro::barrierlink {
 
+#ifdef Q_OS_WIN
+namespace {
+
+// The user's name as a part of a pipe name: letters and digits, anything else as '_'.
+QString userPart()
+{
+    wchar_t buffer[257] = {};
+    DWORD size = 257;
+    QString user
+        = ::GetUserNameW(buffer, &size) ? QString::fromWCharArray(buffer) : qEnvironmentVariable("USERNAME");
+    for (QChar& c : user) {
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    }
+    return user.isEmpty() ? QStringLiteral("_") : user;
+}
+
+} // namespace
+
+bool endpoint(const QString& name, bool, QString& endpoint, QString&)
+{
+    endpoint = QStringLiteral("kelvaro-barrier-%1-%2").arg(userPart(), name);
+    return true;
+}
+#else
 bool endpointFolder(bool create, QString& folder, QString& error)
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
@@ -42,48 +69,46 @@ QString endpointPath(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
-Outcome request(const QString& name, const QString& command, int timeoutMs, QString& reply)
+bool endpoint(const QString& name, bool create, QString& endpoint, QString& error)
 {
     QString folder;
-    if (!endpointFolder(false, folder, reply))
+    if (!endpointFolder(create, folder, error))
+        return false;
+    endpoint = endpointPath(folder, name);
+    return true;
+}
+#endif
+
+Outcome request(const QString& name, const QString& command, int timeoutMs, QString& reply)
+{
+    QString where;
+    if (!endpoint(name, false, where, reply))
         return Outcome::NoProgram;
-    const QByteArray path = QFile::encodeName(endpointPath(folder, name));
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof(address.sun_path)) {
-        reply = QStringLiteral("Pfad zu lang");
-        return Outcome::Refused;
-    }
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        reply = QString::fromLocal8Bit(std::strerror(errno));
-        return Outcome::Refused;
-    }
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        const int e = errno;
-        ::close(fd);
-        reply = QString::fromLocal8Bit(std::strerror(e));
-        return (e == ENOENT || e == ECONNREFUSED) ? Outcome::NoProgram : Outcome::Refused;
+    QLocalSocket socket;
+    socket.connectToServer(where);
+    if (!socket.waitForConnected(5000)) {
+        const QLocalSocket::LocalSocketError error = socket.error();
+        reply = socket.errorString();
+        return (error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError)
+            ? Outcome::NoProgram
+            : Outcome::Refused;
     }
     const QByteArray line = command.toUtf8() + '\n';
-    if (::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL) != line.size()) {
-        ::close(fd);
+    if (socket.write(line) != line.size() || !socket.waitForBytesWritten(5000)) {
         reply = QStringLiteral("Senden fehlgeschlagen");
         return Outcome::Refused;
     }
     QByteArray answer;
-    char buffer[256];
+    const QDeadlineTimer deadline(timeoutMs);
     while (!answer.contains('\n')) {
-        pollfd p = { fd, POLLIN, 0 };
-        if (::poll(&p, 1, timeoutMs) <= 0)
+        answer += socket.readAll();
+        if (answer.contains('\n') || deadline.hasExpired())
             break;
-        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
-        if (n <= 0)
+        if (!socket.waitForReadyRead(int(deadline.remainingTime()))) {
+            answer += socket.readAll();
             break;
-        answer.append(buffer, int(n));
+        }
     }
-    ::close(fd);
     if (!answer.contains('\n')) {
         reply = QStringLiteral("keine Antwort vom Programm");
         return Outcome::Refused;
@@ -98,9 +123,11 @@ Outcome request(const QString& name, const QString& command, int timeoutMs, QStr
 
 quint32 monotonicTick()
 {
-    timespec now = {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return quint32(quint64(now.tv_sec) * 1000 + quint64(now.tv_nsec) / 1000000);
+    // The same reading as the program's tick clock: the monotonic clock (Linux) or the
+    // performance counter (Windows), in milliseconds.
+    QElapsedTimer timer;
+    timer.start();
+    return static_cast<quint32>(timer.msecsSinceReference());
 }
 
 } // namespace kelvaro::barrierlink

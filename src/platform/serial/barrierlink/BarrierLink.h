@@ -4,6 +4,7 @@
 
 namespace kelvaro::barrierlink {
 
+#ifndef Q_OS_WIN
 // The folder of the simulated lines' endpoints, private to the user:
 // $XDG_RUNTIME_DIR/kelvaro-barrier, or /tmp/kelvaro-barrier-<uid> without it.
 // With `create` a missing folder is made with mode 0700. False with a reason
@@ -11,6 +12,13 @@ namespace kelvaro::barrierlink {
 // to everyone else.
 bool endpointFolder(bool create, QString& folder, QString& error);
 QString endpointPath(const QString& folder, const QString& name);
+#endif
+
+// Where the simulated line `name` listens, as a name for QLocalServer and QLocalSocket: on Linux
+// a socket in the private endpoint folder (the folder made with `create`), on Windows a named
+// pipe of the user, "kelvaro-barrier-USER-NAME", which only the user may open. False with a
+// reason when there is no private place for it.
+bool endpoint(const QString& name, bool create, QString& endpoint, QString& error);
 
 enum class Outcome { Ok, NoProgram, Refused };
 
