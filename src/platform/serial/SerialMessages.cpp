@@ -28,7 +28,6 @@ QString serialErrorText(int error)
     case ERROR_DEVICE_REMOVED:
     case ERROR_GEN_FAILURE:
     case ERROR_BAD_COMMAND:
-    case ERROR_NO_SUCH_DEVICE:
         return QStringLiteral("Gerät getrennt");
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:

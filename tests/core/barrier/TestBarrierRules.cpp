@@ -142,15 +142,22 @@ private slots:
     {
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("device");
+#ifdef Q_OS_WIN
+        // Windows names its ports itself: COMn is the system's COMn.
+        QTest::newRow("COM1 built in") << 1 << "COM1";
+        QTest::newRow("COM16") << 16 << "COM16";
+        QTest::newRow("empty entry: default") << 8 << "COM8";
+#else
         QTest::newRow("COM1 built in") << 1 << "/dev/ttyS0";
         QTest::newRow("COM4 built in") << 4 << "/dev/ttyS3";
         QTest::newRow("COM5 first USB adapter") << 5 << "/dev/ttyUSB0";
         QTest::newRow("COM12") << 12 << "/dev/ttyUSB7";
         QTest::newRow("COM13 first ACM") << 13 << "/dev/ttyACM0";
         QTest::newRow("COM16") << 16 << "/dev/ttyACM3";
+        QTest::newRow("empty entry: default") << 8 << "/dev/ttyUSB3";
+#endif
         QTest::newRow("COM3 from [Ports]") << 3 << "/dev/serial/by-id/usb-FTDI_A1-if00-port0";
         QTest::newRow("com7 lower case key") << 7 << "sim:ziel";
-        QTest::newRow("empty entry: default") << 8 << "/dev/ttyUSB3";
         QTest::newRow("no port 0") << 0 << "";
         QTest::newRow("no port 17") << 17 << "";
     }

@@ -8,22 +8,32 @@
 #include "clock/SystemTickClock.h"
 #include "serial/SystemSerialService.h"
 
+#include "serial/barrierlink/BarrierLink.h"
+
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <atomic>
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <thread>
-#include <unistd.h>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 using namespace kelvaro;
 
 namespace {
+
+#ifdef Q_OS_WIN
+// Wine's COM31 is a link to /dev/null (tools/windows/wine-run makes it): no serial device.
+const QString NotSerial = QStringLiteral("COM31");
+const QString NotSerialRefusal = QStringLiteral("Unable to set com state: 6"); // ERROR_INVALID_HANDLE
+#else
+const QString NotSerial = QStringLiteral("/dev/null");
+const QString NotSerialRefusal = QStringLiteral("Unable to set com state: 25"); // ENOTTY
+#endif
 
 struct Driven {
     int exitCode = -1;
@@ -32,11 +42,19 @@ struct Driven {
     QList<quint32> ticks; // the program's stamps of the edges, as reported
 };
 
+// kelvaro-barrier of the build, made absolute before the tests change the working folder (on
+// Windows the build's path has no drive letter).
+QString barrierProgram()
+{
+    static const QString program = QFileInfo(QStringLiteral(KELVARO_BARRIER_PROGRAM)).absoluteFilePath();
+    return program;
+}
+
 // Runs kelvaro-barrier while the window keeps handling its events.
 Driven drive(const QStringList& arguments)
 {
     QProcess process;
-    process.start(QStringLiteral(KELVARO_BARRIER_PROGRAM), arguments);
+    process.start(barrierProgram(), arguments);
     Driven result;
     if (!process.waitForStarted(5000))
         return result;
@@ -82,36 +100,40 @@ class LineClient {
 public:
     LineClient(const QString& name, bool trickle)
     {
-        const QByteArray path
-            = QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/kelvaro-barrier/" + name);
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-        if (trickle) {
-            m_sender = std::thread([this] {
-                while (!m_stop) {
-                    ::send(m_fd, "o", 1, MSG_NOSIGNAL);
-                    for (int i = 0; i < 30 && !m_stop; ++i)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        QString endpoint;
+        QString error;
+        if (!barrierlink::endpoint(name, false, endpoint, error))
+            return;
+        std::atomic_int state { 0 }; // 1 connected, -1 not
+        m_client = std::thread([this, endpoint, trickle, &state] {
+            QLocalSocket socket;
+            socket.connectToServer(endpoint);
+            const bool ok = socket.waitForConnected(3000);
+            state = ok ? 1 : -1;
+            while (ok && !m_stop) {
+                if (trickle) {
+                    socket.write("o", 1);
+                    socket.waitForBytesWritten(100);
                 }
-            });
-        }
+                for (int i = 0; i < 30 && !m_stop; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        while (state == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        connected = state == 1;
     }
     ~LineClient()
     {
         m_stop = true;
-        if (m_sender.joinable())
-            m_sender.join();
-        ::close(m_fd);
+        if (m_client.joinable())
+            m_client.join();
     }
     bool connected = false;
 
 private:
-    int m_fd = -1;
     std::atomic_bool m_stop { false };
-    std::thread m_sender;
+    std::thread m_client;
 };
 
 } // namespace
@@ -121,9 +143,12 @@ class TestBarrierSimulator : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(QFileInfo(barrierProgram()).isExecutable());
+#ifndef Q_OS_WIN
         QVERIFY(m_runtime.isValid());
         ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+#endif
         QDir::setCurrent(m_workDir.path());
     }
 
@@ -228,7 +253,7 @@ private slots:
         QProcess pulse;
         std::unique_ptr<LineClient> other;
         if (client == QLatin1String("pulse")) {
-            pulse.start(QStringLiteral(KELVARO_BARRIER_PROGRAM), { "start", "pulse", "15000" });
+            pulse.start(barrierProgram(), { "start", "pulse", "15000" });
             QVERIFY(pulse.waitForStarted(5000));
             QTRY_VERIFY(lines.window->barriers().LastModemStatus(Barrier::Start) == 0x20u);
         } else {
@@ -268,15 +293,21 @@ private slots:
             << "sim:bad name!"
             << "" << 5 << 0 << false
             << QStringLiteral("„sim:bad name!“ ist kein gültiger Name einer simulierten Leitung");
+#ifdef Q_OS_WIN
+        QTest::newRow("a Linux device")
+            << "/dev/ttyS0"
+            << "" << 5 << 0 << false
+            << QStringLiteral("„/dev/ttyS0“ ist unter Windows kein serieller Anschluss");
+#else
         QTest::newRow("a folder") << "/"
                                   << "" << 5 << 0 << false << QStringLiteral("/ ist kein serielles Gerät");
+#endif
         QTest::newRow("no device for the number")
             << "sim:start"
             << "" << 17 << 0 << false << QStringLiteral("COM17 ist keinem Gerät zugeordnet");
         // The system's refusal: the hint explains it, the dialog's message stays the system's.
         QTest::newRow("not a serial device")
-            << "/dev/null"
-            << "" << 5 << 0 << false << QStringLiteral("/dev/null ist kein serielles Gerät");
+            << NotSerial << "" << 5 << 0 << false << NotSerial + QStringLiteral(" ist kein serielles Gerät");
     }
 
     // A port that cannot be opened as set up says why, and is not tried again and again.
@@ -304,10 +335,7 @@ private slots:
         // The dialog's way: opening it again refuses with the same words.
         QString error;
         QVERIFY(!barriers.openPort(startOpen ? Barrier::Stop : Barrier::Start, error));
-        QVERIFY2(error.contains(device5 == QLatin1String("/dev/null")
-                         ? QStringLiteral("Unable to set com state: 25")
-                         : message),
-            qPrintable(error));
+        QVERIFY2(error.contains(device5 == NotSerial ? NotSerialRefusal : message), qPrintable(error));
     }
 
     void pulseLengthOutOfRange_data()

@@ -10,11 +10,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <thread>
+#ifdef Q_OS_WIN
+#include "serial/WinComLineDriver.h"
+
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 using namespace kelvaro;
 
@@ -22,6 +28,7 @@ Q_DECLARE_METATYPE(kelvaro::LineEvent)
 
 namespace {
 
+#ifndef Q_OS_WIN
 // A pseudo-terminal: a character device without modem lines.
 struct PseudoTerminal {
     PseudoTerminal()
@@ -38,6 +45,7 @@ struct PseudoTerminal {
     int master = -1;
     QString path;
 };
+#endif
 
 // Only the ports a test names: no test touches the machine's own serial ports.
 PortMapping mapping(const QMap<QString, QString>& entries)
@@ -62,20 +70,29 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<LineEvent>();
+#ifndef Q_OS_WIN
         // The endpoints of simulated lines live in the user's runtime folder.
         QVERIFY(m_runtime.isValid());
         ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+#endif
     }
 
     void openFailures_data()
     {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("message");
+#ifdef Q_OS_WIN
+        QTest::newRow("missing port") << "COM201"
+                                      << "Unable to open com port: 2"; // ERROR_FILE_NOT_FOUND
+        QTest::newRow("not a simulated name") << "sim:a/b"
+                                              << "Unable to open com port: 123"; // ERROR_INVALID_NAME
+#else
         QTest::newRow("missing device") << "/dev/kelvaro-no-such-tty"
                                         << "Unable to open com port: 2";
         QTest::newRow("not a simulated name") << "sim:a/b"
                                               << "Unable to open com port: 22";
+#endif
     }
     void openFailures()
     {
@@ -91,6 +108,65 @@ private slots:
         QVERIFY(!line->isOpen());
     }
 
+#ifdef Q_OS_WIN
+    // The ports the system lists are offered, without being opened; names that are no COM port
+    // are told at once.
+    void portListFromTheSystem()
+    {
+        HKEY key = nullptr;
+        QCOMPARE(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr,
+                     REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+        const wchar_t value[] = L"\\Device\\KelvaroTest";
+        const wchar_t port[] = L"COM29";
+        QCOMPARE(::RegSetValueExW(key, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(port), sizeof(port)),
+            ERROR_SUCCESS);
+        const auto cleanUp = qScopeGuard([&] {
+            ::RegDeleteValueW(key, value);
+            ::RegCloseKey(key);
+        });
+        QVERIFY(WinComLineDriver::listedPorts().contains(QStringLiteral("COM29")));
+        SystemSerialService service(mapping({ { "COM3", "COM29" }, { "COM4", "\\\\.\\com29" },
+                                        { "COM5",
+                                            "COM28" } }),
+            m_clock);
+        QCOMPARE(service.ScanComPorts() & 0x1Cu, 0x0Cu); // COM3 and COM4, not COM5
+        QCOMPARE(service.unusableReason(3), QString());
+        QCOMPARE(service.unusableReason(5), QString()); // it may yet be plugged in
+        SystemSerialService linuxTable(mapping({ { "COM2", "/dev/ttyUSB0" } }), m_clock);
+        QCOMPARE(linuxTable.unusableReason(2),
+            QStringLiteral("„/dev/ttyUSB0“ ist unter Windows kein serieller Anschluss (COM1 bis COM256)"));
+        QCOMPARE(PortMapping().device(7), QStringLiteral("COM7"));
+    }
+
+    // Wine makes COM31 a link to /dev/null and COM32 one to a terminal without modem lines (the
+    // test runner sets them up): both open as files, refuse the line settings and are released.
+    void notSerialDevices_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::newRow("a file") << "COM31";
+        QTest::newRow("a terminal without modem lines") << "COM32";
+    }
+    void notSerialDevices()
+    {
+        QFETCH(QString, device);
+        SystemSerialService service(mapping({ { "COM2", device } }), m_clock);
+        std::unique_ptr<SerialLine> line = service.createLine(2);
+        QString error;
+        QVERIFY(!line->open(error));
+        if (error == QLatin1String("Unable to open com port: 2"))
+            QSKIP("no such port here: Wine's dosdevices link comes from tools/windows/wine-run");
+        QVERIFY2(error.startsWith(QLatin1String("Unable to set com state: ")), qPrintable(error));
+        QVERIFY2(isNoSerialDevice(error.section(QLatin1Char(' '), -1).toInt()), qPrintable(error));
+        QVERIFY(!line->isOpen());
+        // Released: the port is not held exclusively any more.
+        const std::wstring path = (QStringLiteral("\\\\.\\") + device).toStdWString();
+        HANDLE again = ::CreateFileW(
+            path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        QVERIFY(again != INVALID_HANDLE_VALUE);
+        ::CloseHandle(again);
+    }
+#else
     // A pseudo-terminal opens but has no modem lines: never offered, and its
     // open fails with the line-settings message and releases the device.
     void pseudoTerminalIsNoPort()
@@ -110,6 +186,7 @@ private slots:
         QVERIFY(again >= 0);
         ::close(again);
     }
+#endif
 
     // One change: the event thread stamps it, reads the word and the counter,
     // and hands it over to the line's thread.
@@ -230,16 +307,23 @@ private slots:
         QString error;
         QVERIFY(a->open(error));
         QVERIFY(!b->open(error));
-        QCOMPARE(error, QStringLiteral("Unable to open com port: 16"));
+        QCOMPARE(error, openPortMessage(lineerror::Busy));
+#ifndef Q_OS_WIN
         const QString endpoint = m_runtime.path() + QStringLiteral("/kelvaro-barrier/lineE");
         QCOMPARE(
             QFileInfo(endpoint).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
             QFile::Permissions());
+#endif
         a.reset(); // the line released: its endpoint goes
+#ifndef Q_OS_WIN
         QVERIFY(!QFileInfo::exists(endpoint));
+#endif
         QCOMPARE(send("lineE", "on"), barrierlink::Outcome::NoProgram);
+        std::unique_ptr<SerialLine> c = second.createLine(7);
+        QVERIFY2(c->open(error), qPrintable(error)); // the name is free again
     }
 
+#ifndef Q_OS_WIN
     // An endpoint folder that others can enter is refused.
     void endpointFolderMustBePrivate()
     {
@@ -257,6 +341,7 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(error, QStringLiteral("Unable to open com port: 13"));
     }
+#endif
 
 private:
     QTemporaryDir m_runtime;
