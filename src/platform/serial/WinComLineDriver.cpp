@@ -11,6 +11,7 @@ namespace kelvaro {
 WinComLineDriver::WinComLineDriver(const QString& device)
     : m_device(device)
     , m_handle(INVALID_HANDLE_VALUE)
+    , m_overlapped(std::make_unique<OVERLAPPED>())
 {
 }
 
@@ -158,37 +159,48 @@ int WinComLineDriver::waitForChange()
 {
     if (woken())
         return lineerror::Interrupted;
-    OVERLAPPED overlapped = {};
-    overlapped.hEvent = m_waitDone;
+    // The wait's OVERLAPPED and mask are members: a wait the system has not finished when the
+    // thread goes can still write them until the port is closed.
+    OVERLAPPED* overlapped = m_overlapped.get();
+    *overlapped = {};
+    overlapped->hEvent = m_waitDone;
     ::ResetEvent(m_waitDone);
-    DWORD mask = 0;
-    if (!::WaitCommEvent(m_handle, &mask, &overlapped)) {
+    m_mask = 0;
+    auto* mask = reinterpret_cast<DWORD*>(&m_mask);
+    if (!::WaitCommEvent(m_handle, mask, overlapped)) {
         DWORD e = ::GetLastError();
         if (e != ERROR_IO_PENDING)
             return int(e);
         HANDLE events[2] = { m_waitDone, m_wake };
-        const DWORD which = ::WaitForMultipleObjects(2, events, FALSE, INFINITE);
-        DWORD transferred = 0;
-        if (which != WAIT_OBJECT_0) {
-            // Woken by close(): the wait is cancelled and finished before the thread goes on.
-            ::CancelIoEx(m_handle, &overlapped);
-            ::GetOverlappedResult(m_handle, &overlapped, &transferred, TRUE);
+        ::WaitForMultipleObjects(2, events, FALSE, INFINITE);
+        if (woken()) {
+            // Woken by close(): the emptied event mask ends the wait (interrupt()); cancelling
+            // it is the second way. The thread goes on once it ended, or after at most 100 ms.
+            if (::WaitForSingleObject(m_waitDone, 0) != WAIT_OBJECT_0) {
+                ::CancelIoEx(m_handle, overlapped);
+                ::WaitForSingleObject(m_waitDone, 100);
+            }
             return lineerror::Interrupted;
         }
-        if (!::GetOverlappedResult(m_handle, &overlapped, &transferred, FALSE)) {
+        DWORD transferred = 0;
+        if (!::GetOverlappedResult(m_handle, overlapped, &transferred, FALSE)) {
             e = ::GetLastError();
-            // A wait the program did not cancel ended: the device went away.
+            // A wait the program did not end: the device went away.
             return e == ERROR_OPERATION_ABORTED ? int(ERROR_DEVICE_NOT_CONNECTED) : int(e);
         }
     }
     // An empty mask: the wait ended because the event mask changed; read and wait again.
-    return mask == 0 ? lineerror::Interrupted : 0;
+    return m_mask == 0 ? lineerror::Interrupted : 0;
 }
 
 void WinComLineDriver::interrupt(std::thread&)
 {
-    if (m_wake)
-        ::SetEvent(m_wake);
+    if (!m_wake)
+        return;
+    ::SetEvent(m_wake);
+    // A new event mask ends a pending WaitCommEvent at once (it returns an empty mask); the port
+    // is closed right after the thread has gone.
+    ::SetCommMask(m_handle, 0);
 }
 
 bool listedSerialPort(const QString& device)

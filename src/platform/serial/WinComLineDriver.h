@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+#include <memory>
+
+struct _OVERLAPPED; // the system's OVERLAPPED, without the system's header here
+
 namespace kelvaro {
 
 // A COM port under Windows: opened exclusively and overlapped as \\.\COMn, 9600 baud 5N1 without
@@ -38,6 +42,8 @@ private:
     void* m_handle; // the port, INVALID_HANDLE_VALUE while closed
     void* m_waitDone = nullptr; // the overlapped wait's event
     void* m_wake = nullptr; // set by interrupt(): the wait ends at once
+    std::unique_ptr<_OVERLAPPED> m_overlapped; // the pending wait's
+    unsigned long m_mask = 0; // the events the wait reports (a DWORD)
     bool m_eightDataBits = false;
 };
 

@@ -166,6 +166,28 @@ private slots:
         QVERIFY(again != INVALID_HANDLE_VALUE);
         ::CloseHandle(again);
     }
+
+    // A real port of the machine (under Wine the COM1 it maps to /dev/ttyS0, when there is one):
+    // the event thread waits in WaitCommEvent, and the close wakes it at once.
+    void closeWakesTheWait()
+    {
+        if (!WinComLineDriver::listedPorts().contains(QStringLiteral("COM1")))
+            QSKIP("this machine lists no COM1");
+        SystemSerialService service(mapping({ { "COM1", "COM1" } }), m_clock);
+        std::unique_ptr<SerialLine> line = service.createLine(1);
+        QString error;
+        if (!line->open(error))
+            QSKIP(qPrintable(QStringLiteral("COM1 does not open here: ") + error));
+        QVERIFY(!line->hasTransitionCounter());
+        QTest::qWait(100); // the thread is in its wait
+        QElapsedTimer closing;
+        closing.start();
+        line->close();
+        const qint64 took = closing.elapsed();
+        qInfo("close took %lld ms", took);
+        QVERIFY2(took < 1000, qPrintable(QStringLiteral("close took %1 ms").arg(took)));
+        QVERIFY(line->open(error)); // released: the exclusive port opens again
+    }
 #else
     // A pseudo-terminal opens but has no modem lines: never offered, and its
     // open fails with the line-settings message and releases the device.
