@@ -3,7 +3,8 @@
 # virtual X server: a silent install (/S), the installed program started from its folder alone
 # (no Qt or MinGW of the build machine in reach), its window found by its title, a run timed by
 # keys and entered, the results page written, the settings written to the registry at the end and
-# read back at the next start; then a silent uninstall that leaves the user's settings.
+# read back at the next start, a run started and stopped by simulated light barriers driven by the
+# installed kelvaro-barrier.exe; then a silent uninstall that leaves the user's settings.
 #
 #   tests/windows/installed-program.sh build-win/Kelvaro-<version>-setup.exe
 # KELVARO_WINDOWS_SHOT=file.png keeps a picture of the screen with the entered run.
@@ -49,6 +50,7 @@ reg_query() { "$wine" reg query "$1" 2>/dev/null | tr -d '\r'; }
 installed="$user_dir/AppData/Local/Programs/Kelvaro"
 for file in lib/kelvaro/kelvaro.exe lib/kelvaro/Qt6Core.dll lib/kelvaro/Qt6Widgets.dll \
     lib/kelvaro/platforms/qwindows.dll lib/kelvaro/libstdc++-6.dll lib/kelvaro/translations/qtbase_de.qm \
+    lib/kelvaro/kelvaro-barrier.exe lib/kelvaro/Qt6Network.dll \
     lib/kelvaro/10.wav lib/kelvaro/kelvaro-hilfe.html lib/kelvaro/kelvaro.doc share/kelvaro/media/start.wav \
     Uninstall.exe; do
     wait_for test -f "$installed/$file" || fail "the installer did not install $file"
@@ -131,6 +133,56 @@ start_program
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -ge 880 ] && [ "$WIDTH" -le 900 ] || fail "the stored width 900 was not read back (window $WIDTH wide)"
 echo "settings read back at the next start (window $WIDTH pixels wide)"
+end_program
+
+# ---- a run started and stopped by simulated light barriers ----
+# The port table in the registry, as an operator sets it up for a rehearsal: COM5 and COM6 are
+# simulated lines; the start barrier on COM5, the stop barrier on COM6, both on "Ein", no countdown.
+"$wine" reg add "$settings_key\\Ports" /v COM5 /t REG_SZ /d sim:start /f > /dev/null 2>&1
+"$wine" reg add "$settings_key\\Ports" /v COM6 /t REG_SZ /d sim:ziel /f > /dev/null 2>&1
+for setting in Port1=5 Port2=6 Alg1=0 Alg2=0 Timer=0; do
+    "$wine" reg add "$settings_key" /v "${setting%=*}" /t REG_DWORD /d "${setting#*=}" /f > /dev/null 2>&1
+done
+barrier_exe='C:\users\'"$(id -un)"'\AppData\Local\Programs\Kelvaro\lib\kelvaro\kelvaro-barrier.exe'
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+drive() { # kelvaro-barrier LINE pulse 5: exits 0 once the program has stamped both edges
+    for _ in $(seq 20); do
+        "$wine" "$barrier_exe" "$1" pulse 5 > /dev/null 2>&1 && return 0
+        sleep 0.5 # the program may not have opened its lines yet
+    done
+    return 1
+}
+start_program
+xdotool windowfocus --sync "$window"
+xdotool mousemove $((x0 + 752)) $((y0 + 262)) click 1
+xdotool type --delay 40 4712
+xdotool key F2 # the start barrier armed
+sleep 0.5
+before_start=$(now_ms)
+drive start || fail "kelvaro-barrier.exe could not drive the start line"
+after_start=$(now_ms)
+sleep 1.5 # past the second in which the barriers are locked after a signal
+xdotool windowfocus --sync "$window" key F3 # the stop barrier armed
+sleep 0.5
+before_stop=$(now_ms)
+drive ziel || fail "kelvaro-barrier.exe could not drive the stop line"
+after_stop=$(now_ms)
+sleep 0.5
+xdotool windowfocus --sync "$window" key F12
+# The row's cells follow its number: Team, Ort, Teamer, Z.-Pkt, Straf, Hind., Punkte, Zeit, Platz.
+barrier_run() {
+    grep -aP '^C\t.*\t4712\t' "$journal" 2>/dev/null | tail -n 1 \
+        | awk -F'\t' '{ for (i = 1; i <= NF; ++i) if ($i == "4712") { print $(i + 8); exit } }' \
+        | grep -xP '\d+,\d\d' | tr -d ','
+}
+wait_for test -n "$(barrier_run)" || fail "the run timed by the simulated barriers did not reach the journal"
+[ -n "${KELVARO_WINDOWS_SHOT:-}" ] && import -window root "${KELVARO_WINDOWS_SHOT%.png}-barriers.png"
+hundredths=$((10#$(barrier_run)))
+# The run lasts from the start edge to the stop edge: within what the two drives took.
+low=$(((before_stop - after_start) / 10 - 1)) high=$(((after_stop - before_start) / 10 + 1))
+[ "$hundredths" -ge "$low" ] && [ "$hundredths" -le "$high" ] \
+    || fail "the barrier run took $hundredths/100 s, not between $low and $high"
+echo "run 4712 started and stopped by kelvaro-barrier.exe: $hundredths/100 s (edges between $low and $high)"
 end_program
 
 # ---- silent uninstall: the program goes, the user's settings stay ----
