@@ -312,8 +312,18 @@ void SimulatedDevice::handle(QLocalSocket& connection)
     }
     const QString command = QString::fromUtf8(line.left(line.indexOf('\n')));
     connection.write(apply(command).toUtf8() + '\n');
-    connection.waitForBytesWritten(int(std::chrono::milliseconds(CommandTimeout).count()));
-    connection.disconnectFromServer();
+    bool sent = true;
+    while (sent && connection.bytesToWrite() > 0)
+        sent = connection.waitForBytesWritten(int(std::chrono::milliseconds(CommandTimeout).count()));
+    // The client reads the reply and goes; closing first would take an unread reply away with the
+    // pipe on Windows. A client that stays is left after CommandTimeout, or at once when the
+    // device goes.
+    const auto replied = std::chrono::steady_clock::now();
+    while (sent && connection.state() == QLocalSocket::ConnectedState && !ending()
+        && std::chrono::steady_clock::now() - replied < CommandTimeout) {
+        connection.waitForDisconnected(ListenSliceMs);
+    }
+    connection.abort();
 }
 
 SimulatedLineDriver::SimulatedLineDriver(const QString& name, Acquire acquire)

@@ -65,6 +65,9 @@ Driven drive(const QStringList& arguments)
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    if (result.exitCode == 1) // refused: the reason, for a failing comparison
+        qWarning(
+            "kelvaro-barrier %s: %s", qPrintable(arguments.join(QLatin1Char(' '))), qPrintable(result.err));
     static const QRegularExpression tick(QStringLiteral("gestempelt mit Tick (\\d+)"));
     for (auto it = tick.globalMatch(result.out); it.hasNext();)
         result.ticks << it.next().captured(1).toUInt();
@@ -222,7 +225,8 @@ private slots:
         QCOMPARE(drive({ "ziel", "on" }).exitCode, 0); // the beam is held before the barrier is armed
         QTRY_COMPARE(window.barriers().LastModemStatus(Barrier::Stop), 0x20u);
         window.controls().LockSTOP1->trigger(); // F3
-        QCOMPARE(drive({ "ziel", "unplug" }).exitCode, 0);
+        const Driven unplug = drive({ "ziel", "unplug" });
+        QVERIFY2(unplug.exitCode == 0, qPrintable(unplug.err));
         QTRY_VERIFY(!window.barriers().isPortOpen(Barrier::Stop));
         QCOMPARE(drive({ "ziel", "plug" }).exitCode, 0);
         QTRY_VERIFY(window.barriers().isPortOpen(Barrier::Stop));

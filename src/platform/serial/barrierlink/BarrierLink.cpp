@@ -94,7 +94,11 @@ Outcome request(const QString& name, const QString& command, int timeoutMs, QStr
             : Outcome::Refused;
     }
     const QByteArray line = command.toUtf8() + '\n';
-    if (socket.write(line) != line.size() || !socket.waitForBytesWritten(5000)) {
+    // A write the system took at once leaves nothing to wait for (Windows' pipes then say false).
+    bool sent = socket.write(line) == line.size();
+    while (sent && socket.bytesToWrite() > 0)
+        sent = socket.waitForBytesWritten(5000);
+    if (!sent) {
         reply = QStringLiteral("Senden fehlgeschlagen");
         return Outcome::Refused;
     }
