@@ -101,7 +101,8 @@ qint64 OfficeLeftovers::processStart(qint64 pid)
         return 0;
     return fields[19].toLongLong();
 #elif defined(Q_OS_WIN)
-    // The creation time stands for the start; an ended process, or none, is 0.
+    // The creation time in milliseconds stands for the start (the records keep it as a JSON number,
+    // exact only up to 2^53); an ended process, or none, is 0.
     if (pid <= 0)
         return 0;
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
@@ -112,7 +113,7 @@ qint64 OfficeLeftovers::processStart(qint64 pid)
     qint64 start = 0;
     if (GetExitCodeProcess(process, &code) && code == STILL_ACTIVE
         && GetProcessTimes(process, &created, &exited, &kernel, &user))
-        start = (qint64(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+        start = ((qint64(created.dwHighDateTime) << 32) | created.dwLowDateTime) / 10000;
     CloseHandle(process);
     return start;
 #else

@@ -33,7 +33,7 @@ public:
     void write(const Record& record) const;
     void remove(const QString& pipe) const;
 
-    // When the process started (Linux: in clock ticks since boot; Windows: its creation time); 0
+    // When the process started (Linux: in clock ticks since boot; Windows: its creation time in ms); 0
     // when it does not run.
     static qint64 processStart(qint64 pid);
     // Asks a process group to end, and forces it after a few seconds; with wait the call
