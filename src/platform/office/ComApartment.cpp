@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include <climits>
+
 namespace kelvaro {
 
 ComApartment::ComApartment()
@@ -12,13 +14,18 @@ ComApartment::ComApartment()
 
 ComApartment::~ComApartment()
 {
+    finish(ULONG_MAX);
+}
+
+bool ComApartment::finish(unsigned long ms)
+{
     {
         std::lock_guard lock(m_mutex);
         m_ending = true;
         m_tasks.clear();
     }
     m_wake.notify_all();
-    wait();
+    return wait(ms);
 }
 
 void ComApartment::post(std::function<void()> task)

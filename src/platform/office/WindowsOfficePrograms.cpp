@@ -8,6 +8,13 @@
 
 namespace kelvaro {
 
+namespace {
+
+// How long the end of the program waits for a Word or Excel job under way.
+constexpr unsigned long FinishMs = 5000;
+
+} // namespace
+
 WindowsOfficePrograms::Setup WindowsOfficePrograms::systemSetup(const QString& programFolder)
 {
     Setup setup;
@@ -19,10 +26,22 @@ WindowsOfficePrograms::WindowsOfficePrograms(Setup setup, QObject* parent)
     : QObject(parent)
     , m_setup(std::move(setup))
     , m_libreOffice(m_setup.libreOffice)
+    , m_answers(std::make_shared<Answers>())
+    , m_apartment(new ComApartment)
 {
+    m_answers->owner = this;
 }
 
-WindowsOfficePrograms::~WindowsOfficePrograms() = default;
+WindowsOfficePrograms::~WindowsOfficePrograms()
+{
+    {
+        std::lock_guard lock(m_answers->mutex);
+        m_answers->owner = nullptr;
+    }
+    // The program ends: a call that hangs in Word or Excel must not keep it from ending.
+    if (m_apartment->finish(FinishMs))
+        delete m_apartment;
+}
 
 QString WindowsOfficePrograms::nothingInstalled(
     const QString& what, const QString& office, const QString& libreOffice)
@@ -66,11 +85,13 @@ void WindowsOfficePrograms::automate(std::function<QString()> job, QObject* rece
 {
     const quint64 id = m_nextId++;
     m_waiting.insert(id, { receiver, std::move(done) });
-    m_apartment.post([this, id, job = std::move(job)] {
+    m_apartment->post([answers = m_answers, id, job = std::move(job)] {
         const QString failure = job();
-        // Back on the GUI thread; this object outlives the thread that posts it.
-        QMetaObject::invokeMethod(
-            this, [this, id, failure] { finish(id, failure); }, Qt::QueuedConnection);
+        // Back on the GUI thread, while this object is there.
+        std::lock_guard lock(answers->mutex);
+        if (WindowsOfficePrograms* owner = answers->owner)
+            QMetaObject::invokeMethod(
+                owner, [owner, id, failure] { owner->finish(id, failure); }, Qt::QueuedConnection);
     });
 }
 

@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+#include <mutex>
+
 namespace kelvaro {
 
 // The office programs on Windows: Word and Excel through their automation objects when they are
@@ -27,8 +30,9 @@ public:
     static Setup systemSetup(const QString& programFolder);
 
     explicit WindowsOfficePrograms(Setup setup, QObject* parent = nullptr);
-    // Waits for a Word or Excel job under way, drops those still waiting; ends the LibreOffice
-    // that the program started.
+    // Drops the Word and Excel jobs still waiting and gives the one under way a few seconds; one
+    // that hangs in Word or Excel is left to the end of the process. Ends the LibreOffice that the
+    // program started.
     ~WindowsOfficePrograms() override;
 
     void exportWord(const WordJob& job, QObject* receiver, Done done) override;
@@ -54,7 +58,13 @@ private:
     };
     QHash<quint64, Waiting> m_waiting;
     quint64 m_nextId = 1;
-    ComApartment m_apartment; // last: ends first, before what its answers reach
+    // Where the automation thread sends its answers; emptied when this object goes.
+    struct Answers {
+        std::mutex mutex;
+        WindowsOfficePrograms* owner = nullptr;
+    };
+    std::shared_ptr<Answers> m_answers;
+    ComApartment* m_apartment; // deleted at the end unless a call in it hangs
 };
 
 } // namespace kelvaro
