@@ -15,7 +15,7 @@
 #include "serial/SystemSerialService.h"
 
 #ifdef Q_OS_WIN
-#include "office/UnavailableOfficePrograms.h"
+#include "office/WindowsOfficePrograms.h"
 #include "settings/RegistrySettingsStore.h"
 #include "sound/SystemWavePlayer.h"
 #else
@@ -70,8 +70,8 @@ int main(int argc, char* argv[])
     kelvaro::DialogPrompts prompts;
     prompts.usePrinter(&printer);
 #ifdef Q_OS_WIN
-    // Not yet driven on Windows: the exports say so where they are used.
-    kelvaro::UnavailableOfficePrograms office(QStringLiteral("Windows"));
+    // Word and Excel when installed, else LibreOffice; outlives the window like the bridge below.
+    kelvaro::WindowsOfficePrograms office(kelvaro::WindowsOfficePrograms::systemSetup(paths.programFolder));
     // The port table: the subkey Ports of the settings key.
     const QSettings::Format portTable = QSettings::NativeFormat;
 #else
@@ -106,10 +106,8 @@ int main(int argc, char* argv[])
     // whether it shows and where (a moment after the main window); the settings dialog, which no
     // key reaches before; the audio libraries and the sounds, in time for the first START.
     kelvaro::afterFirstFrame(&window, [&sound, &window, &paths, &settingsDialog, &monitor2, &office] {
-#ifndef Q_OS_WIN
         // An office that a crashed copy of the program left behind is ended.
         office.endLeftovers();
-#endif
         monitor2 = std::make_unique<kelvaro::TFormMonitor2>(window);
         settingsDialog = std::make_unique<kelvaro::TCfgDialog>(window);
         settingsDialog->setMonitorWindow(monitor2.get());

@@ -11,10 +11,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#ifdef Q_OS_WIN
+#include "office/LibreOfficeFinder.h"
+#endif
+
 namespace kelvaro {
 
 namespace {
 
+#ifndef Q_OS_WIN
 QString firstExisting(const QStringList& candidates)
 {
     for (const QString& path : candidates) {
@@ -23,6 +28,7 @@ QString firstExisting(const QStringList& candidates)
     }
     return {};
 }
+#endif
 
 QJsonArray toJson(const QVector<QStringList>& rows)
 {
@@ -56,12 +62,10 @@ LibreOfficeBridge::Setup LibreOfficeBridge::systemSetup(const QString& programFo
     Setup setup;
     setup.helper = QDir(programFolder).filePath(QStringLiteral("kelvaro-office.py"));
 #ifdef Q_OS_WIN
-    const QString office = QStringLiteral("C:/Program Files/LibreOffice/program/");
-    setup.soffice = firstExisting({ QStandardPaths::findExecutable(QStringLiteral("soffice")),
-        office + QStringLiteral("soffice.exe") });
     // LibreOffice brings its own Python with the uno module on Windows.
-    const QString officeFolder = QFileInfo(setup.soffice).absolutePath();
-    setup.python = firstExisting({ officeFolder + QStringLiteral("/python.exe") });
+    const LibreOfficeFinder::Found found = LibreOfficeFinder::find();
+    setup.soffice = found.soffice;
+    setup.python = found.python;
 #else
     setup.soffice = firstExisting({ QStandardPaths::findExecutable(QStringLiteral("soffice")),
         QStringLiteral("/usr/lib/libreoffice/program/soffice"),
@@ -79,6 +83,10 @@ LibreOfficeBridge::Setup LibreOfficeBridge::systemSetup(const QString& programFo
 
 QString LibreOfficeBridge::pipeName()
 {
+#ifdef Q_OS_WIN
+    // A named pipe of the user's session: the process alone tells the copies apart.
+    return QStringLiteral("kelvaro-%1").arg(QCoreApplication::applicationPid());
+#else
     QString display = qEnvironmentVariable("DISPLAY");
     if (display.isEmpty())
         display = qEnvironmentVariable("WAYLAND_DISPLAY");
@@ -87,6 +95,7 @@ QString LibreOfficeBridge::pipeName()
             c = QLatin1Char('_');
     }
     return QStringLiteral("kelvaro-%1-%2").arg(display).arg(QCoreApplication::applicationPid());
+#endif
 }
 
 LibreOfficeBridge::LibreOfficeBridge(Setup setup, QObject* parent)
@@ -121,12 +130,22 @@ QList<qint64> LibreOfficeBridge::endLeftovers() const
 
 QString LibreOfficeBridge::unavailable() const
 {
+#ifdef Q_OS_WIN
+    if (m_setup.soffice.isEmpty())
+        return QStringLiteral("LibreOffice wurde nicht gefunden. Bitte installieren Sie LibreOffice "
+                              "(mit Writer und Calc) von libreoffice.org.");
+    if (m_setup.python.isEmpty())
+        return QStringLiteral("Das Python von LibreOffice (python.exe im Programmordner von LibreOffice) "
+                              "fehlt; es wird für die Verbindung gebraucht. Bitte installieren Sie "
+                              "LibreOffice neu oder reparieren Sie die Installation.");
+#else
     if (m_setup.soffice.isEmpty())
         return QStringLiteral("LibreOffice wurde nicht gefunden. Bitte installieren Sie LibreOffice "
                               "Writer und Calc (Debian: libreoffice-writer, libreoffice-calc).");
     if (m_setup.python.isEmpty())
         return QStringLiteral("Python 3 wurde nicht gefunden; es wird für die Verbindung zu "
                               "LibreOffice gebraucht (Debian: python3-uno).");
+#endif
     if (!QFileInfo::exists(m_setup.helper))
         return QStringLiteral("Das Hilfsprogramm für LibreOffice fehlt: ") + m_setup.helper;
     return {};

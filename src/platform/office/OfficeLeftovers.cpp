@@ -10,8 +10,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <tlhelp32.h>
 #endif
 
 namespace kelvaro {
@@ -29,6 +36,39 @@ bool runs(qint64 pid, qint64 start)
 {
     return pid > 0 && start != 0 && OfficeLeftovers::processStart(pid) == start;
 }
+
+#ifdef Q_OS_WIN
+// The process and those it started, and theirs in turn (soffice.exe starts soffice.bin): a child
+// counts only when it started after its parent, so a reused process id is not taken for one.
+QList<qint64> processTree(qint64 pid, qint64 start)
+{
+    QList<QPair<qint64, qint64>> tree { { pid, start } };
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot != INVALID_HANDLE_VALUE) {
+        QList<QPair<qint64, qint64>> all; // process, parent
+        PROCESSENTRY32W entry {};
+        entry.dwSize = sizeof(entry);
+        for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+            all.append({ qint64(entry.th32ProcessID), qint64(entry.th32ParentProcessID) });
+        CloseHandle(snapshot);
+        for (qsizetype i = 0; i < tree.size(); ++i) {
+            for (const auto& [child, parent] : std::as_const(all)) {
+                if (parent != tree[i].first || child == parent
+                    || std::any_of(
+                        tree.cbegin(), tree.cend(), [child](const auto& p) { return p.first == child; }))
+                    continue;
+                const qint64 childStart = OfficeLeftovers::processStart(child);
+                if (childStart != 0 && childStart >= tree[i].second)
+                    tree.append({ child, childStart });
+            }
+        }
+    }
+    QList<qint64> ids;
+    for (const auto& [id, idStart] : std::as_const(tree))
+        ids << id;
+    return ids;
+}
+#endif
 
 // A first start of LibreOffice in a fresh profile asks nothing and shows no tips.
 const char FreshProfileSettings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -60,6 +100,22 @@ qint64 OfficeLeftovers::processStart(qint64 pid)
     if (fields.size() < 20 || fields[0] == "Z")
         return 0;
     return fields[19].toLongLong();
+#elif defined(Q_OS_WIN)
+    // The creation time in milliseconds stands for the start (the records keep it as a JSON number,
+    // exact only up to 2^53); an ended process, or none, is 0.
+    if (pid <= 0)
+        return 0;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return 0;
+    DWORD code = 0;
+    FILETIME created {}, exited {}, kernel {}, user {};
+    qint64 start = 0;
+    if (GetExitCodeProcess(process, &code) && code == STILL_ACTIVE
+        && GetProcessTimes(process, &created, &exited, &kernel, &user))
+        start = ((qint64(created.dwHighDateTime) << 32) | created.dwLowDateTime) / 10000;
+    CloseHandle(process);
+    return start;
 #else
     Q_UNUSED(pid);
     return 0;
@@ -83,6 +139,20 @@ void OfficeLeftovers::endProcessGroup(qint64 pid, qint64 start, bool wait)
         QThread::msleep(50);
     if (runs(pid, start))
         ::kill(-pid_t(pid), SIGKILL);
+#elif defined(Q_OS_WIN)
+    // Windows has no polite request to a process; the office was asked through its own interface
+    // before it comes to this, so the launcher and the office it started are ended at once.
+    if (!runs(pid, start))
+        return;
+    for (const qint64 id : processTree(pid, start)) {
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, DWORD(id));
+        if (!process)
+            continue;
+        TerminateProcess(process, 1);
+        if (wait)
+            WaitForSingleObject(process, ForceAfterMs);
+        CloseHandle(process);
+    }
 #else
     Q_UNUSED(pid);
     Q_UNUSED(start);

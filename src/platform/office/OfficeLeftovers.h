@@ -33,10 +33,12 @@ public:
     void write(const Record& record) const;
     void remove(const QString& pipe) const;
 
-    // When the process started (in clock ticks since boot); 0 when it does not run.
+    // When the process started (Linux: in clock ticks since boot; Windows: its creation time in ms); 0
+    // when it does not run.
     static qint64 processStart(qint64 pid);
     // Asks a process group to end, and forces it after a few seconds; with wait the call
-    // returns when the group is gone, else a timer of the application forces it.
+    // returns when the group is gone, else a timer of the application forces it. On Windows the
+    // process and those it started are ended at once.
     static void endProcessGroup(qint64 pid, qint64 start, bool wait);
 
 private:

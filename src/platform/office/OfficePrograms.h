@@ -10,7 +10,8 @@ class QObject;
 
 namespace kelvaro {
 
-// The word processor and the spreadsheet program, reached on Linux through LibreOffice.
+// The word processor and the spreadsheet program, reached through LibreOffice (on Windows through
+// Word and Excel first).
 // Their work takes seconds: a job reports when it is done, and the program runs on
 // meanwhile. Jobs run one after the other in the order given.
 class OfficePrograms {

@@ -506,7 +506,8 @@ OFFICE_ONLY = ("release", "end")
 
 def main():
     try:
-        request = json.load(sys.stdin)
+        # UTF-8 from the program, whatever the system's code page (Windows reads its own).
+        request = json.loads(sys.stdin.buffer.read().decode("utf-8"))
     except ValueError as e:
         reply({"ok": False, "step": "Auftrag lesen", "error": str(e)})
         return
