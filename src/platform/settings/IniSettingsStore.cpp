@@ -31,11 +31,58 @@ std::optional<QString> plainText(const QVariant& value)
     }
 }
 
+// Whether the "@" at `at` can begin a value as Qt reads it: after the "=", a comma or a quote
+// (blanks between), or after an escape Qt may drop.
+bool beginsValue(const QByteArray& bytes, qsizetype at)
+{
+    qsizetype i = at - 1;
+    while (i >= 0 && (bytes[i] == ' ' || bytes[i] == '\t'))
+        --i;
+    if (i < 0)
+        return true;
+    const char c = bytes[i];
+    return c == '=' || c == ',' || c == '"' || c == '\n' || c == '\r' || (i > 0 && bytes[i - 1] == '\\');
+}
+
+// The end (after its "(") of a typed value's marker that starts at `at` as Qt reads it, or -1 for
+// none. Qt drops a backslash with a character it knows no escape for and joins continued lines,
+// so "@Variant\q(" and "@Vari\<line end>ant(" are markers too; a name with an escape Qt does know
+// ("@\x56ariant(") is taken for one when its "(" follows soon.
+qsizetype markerEnd(const QByteArray& bytes, qsizetype at)
+{
+    static const QByteArray known("abfnrtv\"'?\\x01234567");
+    QByteArray name;
+    bool escaped = false;
+    qsizetype i = at + 1;
+    while (i < bytes.size() && name.size() < (escaped ? 24 : 9)) {
+        const char c = bytes[i];
+        if (c == '\\' && i + 1 < bytes.size()) {
+            if (known.contains(bytes[i + 1])) {
+                escaped = true;
+                name += '?';
+            }
+            i += 2;
+            if (bytes[i - 1] == '\r' && i < bytes.size() && bytes[i] == '\n')
+                ++i; // a continued line ended by CR LF
+            continue;
+        }
+        name += c;
+        ++i;
+        if (c == '(')
+            return name == "Variant(" || name == "DateTime(" || escaped ? i : -1;
+        if (!escaped && !QByteArray("Variant(").startsWith(name) && !QByteArray("DateTime(").startsWith(name))
+            return -1;
+    }
+    return -1;
+}
+
 // Qt reads "@Variant(...)" and "@DateTime(...)" values from a binary stream, and a damaged stream
 // can claim a length of gigabytes. This program never writes such values: before Qt decodes the
-// file, the two markers are replaced by one that Qt takes for plain text, so
-// the setting counts as mistyped and is written anew at the end. Everything else stays byte for
-// byte, and the file is replaced whole or not at all. True when the file was changed.
+// file, each marker (also one that Qt's unescaping would make, markerEnd) is replaced by one that
+// Qt takes for plain text, so the setting counts as mistyped and is written anew at the end; an
+// escaped "@" (\x40, \100), which this program never writes, is made a plain character too.
+// Everything else stays byte for byte, and the file is replaced whole or not at all. True when
+// the file was changed.
 bool neutraliseStreamedValues(const QString& path)
 {
     constexpr qint64 LargestSettingsFile = 4 * 1024 * 1024;
@@ -44,21 +91,30 @@ bool neutraliseStreamedValues(const QString& path)
         return false;
     QByteArray bytes = file.readAll();
     file.close();
-    if (!bytes.contains("@Variant(") && !bytes.contains("@DateTime("))
-        return false;
-    // Longer than each marker: Qt takes the file again only when its size or time changed. An "@"
-    // before a marker makes it an escaped text ("@@Variant(" is the text "@Variant("): kept.
     bool changed = false;
-    for (const QByteArray& marker : { QByteArrayLiteral("@Variant("), QByteArrayLiteral("@DateTime(") }) {
-        for (qsizetype at = bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1)) {
-            if (at > 0 && bytes[at - 1] == '@')
-                continue;
-            bytes.replace(at, marker.size(), "@Invalid__(");
+    for (const QByteArray& escapedAt : { QByteArrayLiteral("\\x40"), QByteArrayLiteral("\\100") }) {
+        for (qsizetype at = bytes.indexOf(escapedAt); at >= 0; at = bytes.indexOf(escapedAt, at)) {
+            bytes.replace(at, escapedAt.size(), "@_");
             changed = true;
         }
     }
+    // An "@" before another makes it an escaped text ("@@Variant(" is the text "@Variant("): kept.
+    for (qsizetype at = bytes.indexOf('@'); at >= 0; at = bytes.indexOf('@', at + 1)) {
+        if ((at > 0 && bytes[at - 1] == '@') || (at + 1 < bytes.size() && bytes[at + 1] == '@')
+            || !beginsValue(bytes, at))
+            continue;
+        const qsizetype end = markerEnd(bytes, at);
+        if (end < 0)
+            continue;
+        bytes.replace(at, end - at, "@Invalid__(");
+        changed = true;
+    }
     if (!changed)
         return false;
+    // Qt takes the file again only when its size or time changed, and the time may stay within
+    // the same instant: the size always changes.
+    if (bytes.size() == file.size())
+        bytes.append('\n');
     QSaveFile cleaned(path);
     if (!cleaned.open(QIODevice::WriteOnly))
         return false;

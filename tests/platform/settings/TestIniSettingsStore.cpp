@@ -81,6 +81,16 @@ void TestIniSettingsStore::readInt_data()
     // gigabytes; typed values are mistyped without being decoded.
     QTest::newRow("damaged variant") << QByteArray("Timer=@Variant(\\\247\0\0\00018QString)")
                                      << Read::WrongType << 0;
+    // The same through Qt's unescaping: an unknown escape is dropped, a line continued, an "@"
+    // written as an escape.
+    QTest::newRow("marker with a dropped escape")
+        << QByteArray("Timer=@Variant\\\0(\0\0\00018QString)", 30) << Read::WrongType << 0;
+    QTest::newRow("marker with an unknown escape")
+        << QByteArray("Timer=@Variant\\q(\0\0\00018QString)", 30) << Read::WrongType << 0;
+    QTest::newRow("marker over a continued line")
+        << QByteArray("Timer=@Vari\\\nant(\\0\\0\\0\\x18QString)") << Read::WrongType << 0;
+    QTest::newRow("escaped at") << QByteArray("Timer=\\x40Variant(\\0\\0\\0\\x18QString)") << Read::WrongType
+                                << 0;
 }
 
 void TestIniSettingsStore::readInt()
@@ -116,6 +126,8 @@ void TestIniSettingsStore::readString_data()
     QTest::newRow("variant") << QByteArray("Zeile1=@Variant(\\0\\0x18QString)") << Read::WrongType
                              << "unchanged";
     QTest::newRow("escaped @ of a text") << QByteArray("Zeile1=@@home") << Read::Ok << "@home";
+    QTest::newRow("@ inside a text") << QByteArray("Zeile1=Kasse@Halle \\\\ Nord (2)") << Read::Ok
+                                     << "Kasse@Halle \\ Nord (2)";
 }
 
 void TestIniSettingsStore::readString()
